@@ -119,31 +119,30 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
 
     const int few = tds::bench::benchSize(100, 4), many = few * 5;
-    // The machine is shared: each size is run a few times on a fresh
-    // database and its quickest run counts.
-    auto best = [&](int employees, int runs) {
-        Result b;
-        tds::bench::PageCounts counts;
-        for (int i = 0; i < runs; ++i) {
-            const Result r = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(employees).arg(i), employees, i == 0 && employees == few);
-            if (i == 0) counts = r.counts;
-            if (i == 0 || r.fullMs < b.fullMs) {
-                const double alone = i == 0 ? r.aloneMs : std::min(b.aloneMs, r.aloneMs);
-                b = r;
-                b.aloneMs = alone;
-            } else {
-                b.aloneMs = std::min(b.aloneMs, r.aloneMs);
-            }
-        }
-        b.counts = counts;
-        return b;
-    };
-    const Result small = best(few, tds::bench::benchSize(2, 1));
-    const Result big = best(many, 1);
-    // Every certificate prints alike: the 500 hold five times what the 100
-    // hold, as many pages as the 500's file has.
-    const tds::bench::PageCounts counts = small.counts.times(5.0);
-    const double physicalMs = tds::bench::physicalPagesMs(counts, dir.filePath(QStringLiteral("physical.pdf")));
+    // The 100 once first for what their pages hold: every certificate
+    // prints alike, the 500 hold five times what the 100 hold, as many pages
+    // as the 500's file has. Then each size on a fresh database and the
+    // physical baseline, alternated; the medians are compared.
+    const tds::bench::PageCounts counts = runOnce(dir.path() + QStringLiteral("/counts"), few, true).counts.times(5.0);
+    tds::bench::Series bigFull, bigAlone, physical, smallFull;
+    Result small, big;
+    int copy = 0;
+    tds::bench::alternate({&bigFull, &bigAlone, &physical, &smallFull}, [&](int run) {
+        ++copy;
+        tds::bench::inOrder(run,
+            [&] {
+                big = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(many).arg(copy), many, false);
+                bigFull.keep(big.fullMs);
+                bigAlone.keep(big.aloneMs);
+                small = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(few).arg(copy), few, false);
+                smallFull.keep(small.fullMs);
+            },
+            [&] { physical.keep(tds::bench::physicalPagesMs(counts, dir.filePath(QStringLiteral("physical.pdf")))); });
+    });
+    big.fullMs = bigFull.ms();
+    big.aloneMs = bigAlone.ms();
+    small.fullMs = smallFull.ms();
+    const double physicalMs = physical.ms();
     std::printf("certgen: %d certificates, 4 deposit lines each\n", big.certificates);
     std::printf("  seed + fill + print %9.1f ms  (seed %.1f ms, fill %.1f ms)\n", big.fullMs, big.seedMs, big.fillMs);
     std::printf("  print alone         %9.1f ms\n", big.aloneMs);
@@ -154,5 +153,8 @@ int main(int argc, char** argv) {
     std::printf("  ratio               %9.2f  (to the physical baseline, target at most 1.50)\n", big.fullMs / physicalMs);
     std::printf("  100 certificates    %9.1f ms\n", small.fullMs);
     std::printf("  500 / 100           %9.2f  (target at most 5.50)\n", big.fullMs / small.fullMs);
+    tds::bench::printSpread("to the print alone", bigFull, bigAlone);
+    tds::bench::printSpread("to the physical baseline", bigFull, physical);
+    tds::bench::printSpread("500 / 100", bigFull, smallFull);
     return big.certificates == many && small.certificates == few && big.pdfPages == counts.pages ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmarks share: the clock and the least of some runs
-// (timing.h), a new database (in a temporary folder, or as the program
+// What the benchmarks share: the clock and the medians of alternated
+// runs (timing.h), a new database (in a temporary folder, or as the program
 // folder's main database), the frame of the bulk insert baselines, the
 // baselines timed beside the work measured (a plain select of every column
 // as text, the same number of bytes written to a file), grid rows built
@@ -123,14 +123,16 @@ private:
     int count_ = 0;
 };
 
-// "  <what> <ms> ms   <baseline> <ms> ms   x<ratio>": what padded to
-// whatWidth, the baseline's time right-aligned to end baselineWidth
-// characters after the baseline's name begins.
-inline void printBesideBaseline(int whatWidth, const char* what, double ms, int baselineWidth, const char* baseline,
-                                double baselineMs) {
+// "  <what> <ms> ms   <baseline> <ms> ms   x<ratio>": the medians of the two
+// series and the ratio of the medians, what padded to whatWidth, the
+// baseline's time right-aligned to end baselineWidth characters after the
+// baseline's name begins; then the spread of the ratio (timing.h).
+inline void printBesideBaseline(int whatWidth, const char* what, const Series& job, int baselineWidth,
+                                const char* baseline, const Series& base) {
     const int msWidth = baselineWidth - int(std::strlen(baseline)) - 1;
-    std::printf("  %-*s %8.1f ms   %s %*.1f ms   x%.1f\n", whatWidth, what, ms, baseline, msWidth, baselineMs,
-                ms / baselineMs);
+    const Ratio r = ratioOf(job, base);
+    std::printf("  %-*s %8.1f ms   %s %*.1f ms   x%.1f   (spread x%.2f-%.2f over %d runs)\n", whatWidth, what, job.ms(),
+                baseline, msWidth, base.ms(), r.ofMedians, r.lowest, r.highest, r.runs);
 }
 
 // Every column of the rows sql selects, read as text; says so when it
@@ -204,6 +206,19 @@ inline double writeSameBytesMs(const QString& path, qint64 bytes, qint64 lines) 
         f.close();
     }
     return msSince(t0);
+}
+
+// A writer's baseline as the file writers time it: read(), then the
+// file's bytes written plainly to path (writeSameBytesMs); each part kept
+// in its series and their sum in `baseline`.
+template <class Read>
+void keepReadAndWrite(Series& read, Series& write, Series& baseline, Read&& readRows, const QString& path,
+                      qint64 bytes, qint64 lines) {
+    const double readMs = timeMs(readRows);
+    const double writeMs = writeSameBytesMs(path, bytes, lines);
+    read.keep(readMs);
+    write.keep(writeMs);
+    baseline.keep(readMs + writeMs);
 }
 
 // Deductor 7 with employees 1 to employees (PAN "ABCDE0001F" on) and

@@ -71,20 +71,29 @@ int main(int argc, char** argv) {
         regular.deducteeRows.push_back(tds::bench::deductionRow24(serial, name, pan, QStringLiteral("30/09/2024"), dd));
     }
 
+    // The dispatch beside the 24Q writer of the same rows as a regular
+    // file, alternated.
     const QString path = dir.filePath(QStringLiteral("corr24.txt"));
-    auto t0 = Clock::now();
-    const auto result = tds::revised::WriteCorrectionFile(in, path, QStringLiteral("HASH"), &db);
-    const double dispatchMs = msSince(t0);
+    tds::bench::Series dispatch, regularWriter, write;
+    tds::revised::CorrectionFileResult result;
+    tds::salary::StatementFile24Result reg;
+    qint64 bytes = 0;
+    tds::bench::alternate({&dispatch, &regularWriter, &write}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                dispatch.time([&] { result = tds::revised::WriteCorrectionFile(in, path, QStringLiteral("HASH"), &db); });
+                bytes = QFile(path).size();
+                write.keep(tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines));
+            },
+            [&] {
+                regularWriter.time(
+                    [&] { reg = tds::salary::WriteStatementFile24(regular, dir.filePath(QStringLiteral("regular.txt")), db); });
+            });
+    });
     if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written)
         return tds::bench::failed("dispatch failed", result.message);
-    const qint64 bytes = QFile(path).size();
-
-    t0 = Clock::now();
-    const auto reg = tds::salary::WriteStatementFile24(regular, dir.filePath(QStringLiteral("regular.txt")), db);
-    const double regularMs = msSince(t0);
     if (!reg.written()) return tds::bench::failed("regular writer failed", reg.message);
-
-    const double plainWriteMs = tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
+    const double dispatchMs = dispatch.ms(), regularMs = regularWriter.ms(), plainWriteMs = write.ms();
 
     std::printf("24Q correction file, C3 of %d deduction rows under %d challans: %lld lines, %lld bytes\n", kRows,
                 kChallans, (long long)result.lines, (long long)bytes);
@@ -93,6 +102,7 @@ int main(int argc, char** argv) {
                 (long long)reg.bytes);
     std::printf("  write the same bytes                           %9.1f ms\n", plainWriteMs);
     std::printf("  dispatch / regular writer                      %9.2f x\n", dispatchMs / regularMs);
+    tds::bench::printSpread("dispatch / regular writer", dispatch, regularWriter);
 
     // ---- C4 and the cancellation's companion over 20,000 employees
     const int kEmployees = tds::bench::benchSize(20000, 40);
@@ -129,18 +139,32 @@ int main(int argc, char** argv) {
     cancel.salaryRows.clear();
     cancel.companionSalaryRows = salaryRegular.salaryRows;
 
-    t0 = Clock::now();
-    tds::revised::ReadCorrectionDeducteeMasters(c4, db);
-    const auto c4Result = tds::revised::WriteCorrectionFile(c4, dir.filePath(QStringLiteral("c4.txt")), QStringLiteral("HASH"), &db);
-    const double c4Ms = msSince(t0);
-    t0 = Clock::now();
-    const auto salaryReg =
-        tds::salary::WriteStatementFile24(salaryRegular, dir.filePath(QStringLiteral("salary.txt")), db);
-    const double salaryRegularMs = msSince(t0);
-    t0 = Clock::now();
-    const auto cancelResult =
-        tds::revised::WriteCorrectionFile(cancel, dir.filePath(QStringLiteral("cancel.txt")), QStringLiteral("HASH"), &db);
-    const double cancelMs = msSince(t0);
+    // C4, the regular writer of the same salary rows and the cancellation,
+    // alternated; C4 on a copy of its input as the window gives it.
+    tds::bench::Series c4Runs, salaryRegularRuns, cancelRuns;
+    tds::revised::CorrectionFileResult c4Result, cancelResult;
+    tds::salary::StatementFile24Result salaryReg;
+    tds::bench::alternate({&c4Runs, &salaryRegularRuns, &cancelRuns}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                auto input = c4;
+                c4Runs.time([&] {
+                    tds::revised::ReadCorrectionDeducteeMasters(input, db);
+                    c4Result = tds::revised::WriteCorrectionFile(input, dir.filePath(QStringLiteral("c4.txt")),
+                                                                 QStringLiteral("HASH"), &db);
+                });
+                cancelRuns.time([&] {
+                    cancelResult = tds::revised::WriteCorrectionFile(cancel, dir.filePath(QStringLiteral("cancel.txt")),
+                                                                     QStringLiteral("HASH"), &db);
+                });
+            },
+            [&] {
+                salaryRegularRuns.time([&] {
+                    salaryReg = tds::salary::WriteStatementFile24(salaryRegular, dir.filePath(QStringLiteral("salary.txt")), db);
+                });
+            });
+    });
+    const double c4Ms = c4Runs.ms(), salaryRegularMs = salaryRegularRuns.ms(), cancelMs = cancelRuns.ms();
     if (c4Result.outcome != tds::revised::CorrectionFileResult::Outcome::Written ||
         cancelResult.outcome != tds::revised::CorrectionFileResult::Outcome::Written || !salaryReg.written()) {
         std::fprintf(stderr, "salary files failed: %s %s %s\n", qPrintable(c4Result.message),
@@ -154,5 +178,7 @@ int main(int argc, char** argv) {
                 salaryRegularMs);
     std::printf("  C4 / regular writer                            %9.2f x\n", c4Ms / salaryRegularMs);
     std::printf("  cancellation / regular writer                  %9.2f x\n", cancelMs / salaryRegularMs);
+    tds::bench::printSpread("C4 / regular writer", c4Runs, salaryRegularRuns);
+    tds::bench::printSpread("cancellation / regular writer", cancelRuns, salaryRegularRuns);
     return 0;
 }

@@ -26,7 +26,6 @@ using tds::db::Value;
 const int kRows = tds::bench::benchSize(10000, 100);
 const int kEmployees = tds::bench::benchSize(500, 20);
 const int kPerChallan = tds::bench::benchSize(500, 20);   // 20 challans
-const int kRuns = tds::bench::benchSize(3, 1);
 const tds::revised::Corr24Key kKey{7, QStringLiteral("2025"), 2};
 
 std::vector<QStringList> gridRows() {
@@ -228,8 +227,8 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    tds::bench::Best saveNew, saveStored, load, seed, bulk, select, selectFiled;
-    for (int run = 0; run < kRuns; ++run) {
+    tds::bench::Series saveNew, saveStored, load, seed, bulk, select, selectFiled;
+    tds::bench::alternate({&saveNew, &saveStored, &load, &seed, &bulk, &select, &selectFiled}, [&](int run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7"));
         tds::revised::SetCorr24DeducteeCols(flx);
         flx.setData(ownRows(rows));
@@ -254,13 +253,13 @@ int main(int argc, char** argv) {
         selectFiled.keep(plainSelect(c, "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 8 AND "
                                         "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY ChSrNo, DDRecNo, RowNo"));
         bulk.keep(bulkInsert(c, 99));
-    }
+    });
 
     // The salary tab's rows.
     const std::vector<QStringList> sal = salaryRows();
     tds::ui::FlexGrid flxSal;
-    tds::bench::Best salNew, salStored, salLoad, salBulk, salSelect;
-    for (int run = 0; run < kRuns; ++run) {
+    tds::bench::Series salNew, salStored, salLoad, salBulk, salSelect;
+    tds::bench::alternate({&salNew, &salStored, &salLoad, &salBulk, &salSelect}, [&](int run) {
         c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = 7"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR WHERE DrCode = 7"));
         tds::revised::SetCorr24SalaryCols(flxSal, 2025);
@@ -278,20 +277,20 @@ int main(int argc, char** argv) {
         salSelect.keep(plainSelect(c, "SELECT * FROM [24_Salary_Trans_CORR] WHERE DrCode = 7 AND "
                                       "Prev_Year = '2025' AND FQUARTER = 4 ORDER BY SDRecNo, RowNo"));
         salBulk.keep(bulkSalaryInsert(c, 99));
-    }
+    });
 
-    std::printf("24Q correction deduction rows: %d rows of %d challans, %d employees (best of %d runs)\n", kRows,
-                kRows / kPerChallan, kEmployees, kRuns);
+    std::printf("24Q correction deduction rows: %d rows of %d challans, %d employees (medians of %d alternated runs)\n", kRows,
+                kRows / kPerChallan, kEmployees, tds::bench::benchRuns());
     using tds::bench::printBesideBaseline;
-    printBesideBaseline(21, "save, new rows", saveNew.ms, 30, "bulk insert baseline", bulk.ms);
-    printBesideBaseline(21, "save, as updates", saveStored.ms, 30, "bulk insert baseline", bulk.ms);
-    printBesideBaseline(21, "load, correction rows", load.ms, 30, "plain select baseline", select.ms);
-    printBesideBaseline(21, "load, seeded (filed)", seed.ms, 30, "plain select baseline", selectFiled.ms);
-    std::printf("24Q correction salary rows: %d employees, with their Form 16 correction rows (best of %d runs)\n",
-                kRows, kRuns);
-    printBesideBaseline(21, "save, new rows", salNew.ms, 30, "bulk insert baseline", salBulk.ms);
-    printBesideBaseline(21, "save, as updates", salStored.ms, 30, "bulk insert baseline", salBulk.ms);
-    printBesideBaseline(21, "load, correction rows", salLoad.ms, 30, "plain select baseline", salSelect.ms);
+    printBesideBaseline(21, "save, new rows", saveNew, 30, "bulk insert baseline", bulk);
+    printBesideBaseline(21, "save, as updates", saveStored, 30, "bulk insert baseline", bulk);
+    printBesideBaseline(21, "load, correction rows", load, 30, "plain select baseline", select);
+    printBesideBaseline(21, "load, seeded (filed)", seed, 30, "plain select baseline", selectFiled);
+    std::printf("24Q correction salary rows: %d employees, with their Form 16 correction rows (medians of %d alternated runs)\n",
+                kRows, tds::bench::benchRuns());
+    printBesideBaseline(21, "save, new rows", salNew, 30, "bulk insert baseline", salBulk);
+    printBesideBaseline(21, "save, as updates", salStored, 30, "bulk insert baseline", salBulk);
+    printBesideBaseline(21, "load, correction rows", salLoad, 30, "plain select baseline", salSelect);
     std::fflush(stdout);
     return 0;
 }

@@ -23,7 +23,6 @@ using tds::db::Value;
 
 const int kRows = tds::bench::benchSize(5000, 50);
 const int kPerChallan = tds::bench::benchSize(250, 10);   // 20 challans
-const int kRuns = tds::bench::benchSize(5, 1);
 const Q::Key kKey{70000, QStringLiteral("2008"), 2};
 
 // One employee a row, every salary figure filled.
@@ -162,8 +161,8 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    tds::bench::Best save, load, bulk, bulkRows, select;
-    for (int run = 0; run < kRuns; ++run) {
+    tds::bench::Series save, load, bulk, bulkRows, select;
+    tds::bench::alternate({&save, &load, &bulk, &bulkRows, &select}, [&](int run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 70000"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_REB_CORR"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR"));
@@ -179,13 +178,13 @@ int main(int argc, char** argv) {
         select.keep(plainSelect(c));
         bulk.keep(bulkInsert(c, rows, true));
         bulkRows.keep(bulkInsert(c, rows, false));
-    }
+    });
 
-    std::printf("Older 24Q correction deductee rows: %d rows with their salary figures (best of %d runs)\n", kRows, kRuns);
-    tds::bench::printBesideBaseline(34, "save, new rows (with FORM_16_CORR)", save.ms, 30, "bulk insert baseline", bulk.ms);
-    std::printf("    (the deductee rows alone, bulk   %8.1f ms                               x%.1f)\n", bulkRows.ms,
-                save.ms / bulkRows.ms);
-    tds::bench::printBesideBaseline(34, "load, correction rows", load.ms, 30, "plain select baseline", select.ms);
+    std::printf("Older 24Q correction deductee rows: %d rows with their salary figures (medians of %d alternated runs)\n", kRows, tds::bench::benchRuns());
+    tds::bench::printBesideBaseline(34, "save, new rows (with FORM_16_CORR)", save, 30, "bulk insert baseline", bulk);
+    std::printf("    (the deductee rows alone, bulk   %8.1f ms                               x%.1f)\n", bulkRows.ms(),
+                save.ms() / bulkRows.ms());
+    tds::bench::printBesideBaseline(34, "load, correction rows", load, 30, "plain select baseline", select);
     std::fflush(stdout);
     return 0;
 }

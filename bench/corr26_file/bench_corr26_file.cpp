@@ -84,47 +84,66 @@ int main(int argc, char** argv) {
         in.deductees.push_back(std::move(d));
     }
 
+    // The dispatch and its baselines, alternated; each run of the dispatch
+    // on a copy of the input as the window gives it. The baseline: the C3
+    // rows' master rows read in one query, and the same number of bytes
+    // written in lines of the file's average length. The second baseline:
+    // the same rows, every column as text, and the same bytes written and
+    // synced to the disk.
     const QString path = dir.filePath(QStringLiteral("corr.txt"));
-    auto t0 = Clock::now();
-    tds::revised::ReadCorrectionDeducteeMasters(in, db);
-    const double mastersMs = msSince(t0);
-    const auto result = tds::revised::WriteCorrectionFile(in, path, QStringLiteral("HASH"), &db);
-    const double writerMs = msSince(t0);
+    const QString durable = dir.filePath(QStringLiteral("durable.txt"));
+    tds::bench::Series masters, writer, read, write, baseline, readAll, durableWrite, second;
+    tds::revised::CorrectionFileResult result;
+    qint64 bytes = 0, seen = 0;
+    tds::bench::alternate({&masters, &writer, &read, &write, &baseline, &readAll, &durableWrite, &second}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                auto input = in;
+                const auto t0 = Clock::now();
+                tds::revised::ReadCorrectionDeducteeMasters(input, db);
+                masters.keep(msSince(t0));
+                result = tds::revised::WriteCorrectionFile(input, path, QStringLiteral("HASH"), &db);
+                writer.keep(msSince(t0));
+                bytes = QFile(path).size();
+            },
+            [&] {
+                if (bytes == 0) return;   // the warm-up's dispatch runs first and gives the size
+                const double readMs = tds::bench::timeMs([&] {
+                    tds::db::Recordset rs = db.query(
+                        QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, TaxIDNo FROM "
+                                       "DEDUCTEE_MASTER WHERE DECODE <= ?"),
+                        {kRows / 2});
+                    for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("EmailID")).size();
+                });
+                const double writeMs =
+                    tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
+                const double readAllMs = tds::bench::timeMs([&] {
+                    db.forEachRow(QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, "
+                                                 "TaxIDNo FROM DEDUCTEE_MASTER WHERE DECODE <= ?"),
+                                  {kRows / 2}, [&](const tds::db::RowView& row) {
+                                      for (int c = 1; c < row.count(); ++c) seen += row.text(c).size();
+                                  });
+                });
+                const double durableWriteMs = tds::bench::timeMs([&] {
+                    tds::bench::writeSameBytesMs(durable, bytes, result.lines);
+                    const int fd = ::open(QFile::encodeName(durable).constData(), O_WRONLY);
+                    if (fd >= 0) {
+                        ::fdatasync(fd);
+                        ::close(fd);
+                    }
+                });
+                read.keep(readMs);
+                write.keep(writeMs);
+                baseline.keep(readMs + writeMs);
+                readAll.keep(readAllMs);
+                durableWrite.keep(durableWriteMs);
+                second.keep(readAllMs + durableWriteMs);
+            });
+    });
     if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written)
         return tds::bench::failed("writer failed", result.message);
-    const qint64 bytes = QFile(path).size();
-
-    // The baseline: the C3 rows' master rows read in one query, and the
-    // same number of bytes written in lines of the file's average length.
-    t0 = Clock::now();
-    tds::db::Recordset rs = db.query(
-        QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, TaxIDNo FROM "
-                       "DEDUCTEE_MASTER WHERE DECODE <= ?"),
-        {kRows / 2});
-    qint64 seen = 0;
-    for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("EmailID")).size();
-    const double readMs = msSince(t0);
-    const double plainWriteMs = tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
-
-    // The second baseline: the same rows, every column as text, and the same
-    // bytes written and synced to the disk.
-    t0 = Clock::now();
-    db.forEachRow(QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, TaxIDNo "
-                                 "FROM DEDUCTEE_MASTER WHERE DECODE <= ?"),
-                  {kRows / 2}, [&](const tds::db::RowView& row) {
-                      for (int c = 1; c < row.count(); ++c) seen += row.text(c).size();
-                  });
-    const double readAllMs = msSince(t0);
-    const QString durable = dir.filePath(QStringLiteral("durable.txt"));
-    const double durableWriteMs = tds::bench::timeMs([&] {
-        tds::bench::writeSameBytesMs(durable, bytes, result.lines);
-        const int fd = ::open(QFile::encodeName(durable).constData(), O_WRONLY);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
-    });
-    const double secondMs = readAllMs + durableWriteMs;
+    const double mastersMs = masters.ms(), writerMs = writer.ms(), readMs = read.ms(), plainWriteMs = write.ms(),
+                 readAllMs = readAll.ms(), durableWriteMs = durableWrite.ms(), secondMs = second.ms();
 
     std::printf("27Q correction file, %d deductee rows (C3 and C9 halves) in %d challans: %lld lines, %lld bytes\n",
                 kRows, kChallans, (long long)result.lines, (long long)bytes);
@@ -134,9 +153,11 @@ int main(int argc, char** argv) {
     std::printf("  baseline: write the same bytes                   %9.1f ms\n", plainWriteMs);
     std::printf("  master reads / baseline read                     %9.2f x\n", mastersMs / readMs);
     std::printf("  dispatch / baseline                              %9.2f x  (target at most 1.5 x)\n",
-                writerMs / (readMs + plainWriteMs));
+                writerMs / baseline.ms());
     std::printf("  second baseline: every column as text             %9.1f ms\n", readAllMs);
     std::printf("  second baseline: the same bytes, synced           %9.1f ms\n", durableWriteMs);
     std::printf("  dispatch / second baseline                       %9.2f x\n", writerMs / secondMs);
+    tds::bench::printSpread("dispatch / baseline", writer, baseline);
+    tds::bench::printSpread("dispatch / second baseline", writer, second);
     return seen > 0 ? 0 : 1;
 }

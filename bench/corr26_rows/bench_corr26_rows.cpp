@@ -27,7 +27,6 @@ using tds::revised::CorrectionDeducteePage;
 const int kRows = tds::bench::benchSize(10000, 100);
 const int kDeductees = tds::bench::benchSize(500, 20);
 const int kPerChallan = tds::bench::benchSize(500, 20);   // 20 challans
-const int kRuns = tds::bench::benchSize(3, 1);
 
 using tds::bench::Clock;
 using tds::bench::msSince;
@@ -189,9 +188,9 @@ int main(int argc, char** argv) {
     auto& page = static_cast<CorrectionDeducteePage&>(w.deductees());
     const std::vector<QStringList> rows = gridRows(page);
 
-    tds::bench::Best save, load, bulk, select;
+    tds::bench::Series save, load, bulk, select;
     bool ok = true;
-    for (int r = 0; r < kRuns; ++r) {
+    tds::bench::alternate({&save, &load, &bulk, &select}, [&](int) {
         c.execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE DRCODE = 7"));
         ok = page.LoadDeducteeDetails() && ok;   // the statement's (empty) page
         w.Flx->setData(std::vector<QStringList>(rows));
@@ -200,13 +199,13 @@ int main(int argc, char** argv) {
         if (w.Flx->Rows() < kRows + 1) std::printf("  (load gave %d grid rows)\n", w.Flx->Rows());
         select.keep(plainSelect(c));
         bulk.keep(bulkInsert(c, rows, page));
-    }
+    });
     if (!ok) std::printf("  (a save or load of the page failed)\n");
 
-    std::printf("27Q correction deductee rows: %d rows of %d challans, %d deductees (best of %d runs)\n", kRows,
-                kRows / kPerChallan, kDeductees, kRuns);
-    tds::bench::printBesideBaseline(19, "page save, new rows", save.ms, 30, "bulk insert baseline", bulk.ms);
-    tds::bench::printBesideBaseline(19, "page load", load.ms, 30, "plain select baseline", select.ms);
+    std::printf("27Q correction deductee rows: %d rows of %d challans, %d deductees (medians of %d alternated runs)\n", kRows,
+                kRows / kPerChallan, kDeductees, tds::bench::benchRuns());
+    tds::bench::printBesideBaseline(19, "page save, new rows", save, 30, "bulk insert baseline", bulk);
+    tds::bench::printBesideBaseline(19, "page load", load, 30, "plain select baseline", select);
     std::fflush(stdout);
     return 0;
 }

@@ -39,28 +39,38 @@ int main(int argc, char** argv) {
                          db::Value("Q4"), i % 3 ? db::Value("note") : db::Value()});
         tx.commit();
     }
-    db::Connection base;
-    bench::openBenchDatabase(dir, base, key, QStringLiteral("Base.mdb"));
-    Clock::time_point t = Clock::now();
-    base.execute(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {db::Value(oldPath), db::Value(key)});
-    {
-        db::Transaction tx(base);
-        base.execute(QStringLiteral("INSERT INTO main.Deductee_Trans (SRNO, DRCODE, SECCODE, AMTPAY, AmtDed, DtAmtPaid, PREV_YEAR, QUARTER) "
-                                    "SELECT srno, DRCODE, seccode, amtpay, AmtDed, DtAmtPaid, PREV_YEAR, quarter FROM old.deductee_trans"));
-        tx.commit();
-    }
-    const double baseMs = msSince(t);
-    base.execute(QStringLiteral("DETACH DATABASE old"));
-
-    db::Connection target;
-    bench::openBenchDatabase(dir, target, key, QStringLiteral("NewVDB.mdb"));
-    t = Clock::now();
-    const dbconvert::CopySummary s = dbconvert::TransferData(target, oldPath, key, oldPath);
-    const double runMs = msSince(t);
+    // The copy and its baseline alternated, each into a new database.
+    bench::Series baseline, copy;
+    dbconvert::CopySummary s;
+    int file = 0;
+    bench::alternate({&baseline, &copy}, [&](int run) {
+        ++file;
+        bench::inOrder(run,
+            [&] {
+                db::Connection base;
+                bench::openBenchDatabase(dir, base, key, QStringLiteral("Base%1.mdb").arg(file));
+                baseline.time([&] {
+                    base.execute(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {db::Value(oldPath), db::Value(key)});
+                    db::Transaction tx(base);
+                    base.execute(QStringLiteral("INSERT INTO main.Deductee_Trans (SRNO, DRCODE, SECCODE, AMTPAY, AmtDed, "
+                                                "DtAmtPaid, PREV_YEAR, QUARTER) SELECT srno, DRCODE, seccode, amtpay, "
+                                                "AmtDed, DtAmtPaid, PREV_YEAR, quarter FROM old.deductee_trans"));
+                    tx.commit();
+                });
+                base.execute(QStringLiteral("DETACH DATABASE old"));
+            },
+            [&] {
+                db::Connection target;
+                bench::openBenchDatabase(dir, target, key, QStringLiteral("NewVDB%1.mdb").arg(file));
+                copy.time([&] { s = dbconvert::TransferData(target, oldPath, key, oldPath); });
+            });
+    });
+    const double baseMs = baseline.ms(), runMs = copy.ms();
 
     std::printf("dbconvert: %d rows of an older layout\n", rows);
     std::printf("  INSERT ... SELECT (baseline):  %8.1f ms\n", baseMs);
     std::printf("  table copy (%d tables, %lld rows, %lld columns added):\n                                %8.1f ms  (%.2f x baseline; target at most 3 x)\n",
                 s.tables, s.rows, (long long)s.addedColumns.size(), runMs, runMs / baseMs);
+    bench::printSpread("table copy / INSERT ... SELECT", copy, baseline);
     return runMs <= 3 * baseMs ? 0 : 1;
 }

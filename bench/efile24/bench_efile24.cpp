@@ -86,27 +86,32 @@ int main(int argc, char** argv) {
             tds::salary::CountedCells(tds::bench::salaryRow24(i + 1, name, pan, i % 2 ? "Yes" : "No"), 2025));
     }
 
+    // The writer and its baseline, alternated. The baseline: every stored
+    // row the file is made of read in one query per table, and the same
+    // number of bytes written in lines of the statement's average length.
     const QString statement = dir.filePath(QStringLiteral("24q.txt"));
-    auto t0 = Clock::now();
-    const auto result = tds::salary::WriteStatementFile24(in, statement, db);
-    const double writerMs = msSince(t0);
-    if (!result.written()) return tds::bench::failed("writer failed", result.message);
-
-    // The baseline: every stored row the file is made of read in one query
-    // per table, and the same number of bytes written in lines of the
-    // statement's average length.
-    t0 = Clock::now();
+    tds::bench::Series writer, read, write, baseline;
+    tds::salary::StatementFile24Result result;
     qint64 seen = 0, rowsRead = 0;
-    for (const char* sql : {"SELECT * FROM CHALLAN_TRANS", "SELECT * FROM [24_DEDUCTEE_TRANS]",
-                            "SELECT * FROM [24_Salary_Trans]", "SELECT * FROM Form_16_Deduct_Others_Annual",
-                            "SELECT DECODE, PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER"}) {
-        tds::db::Recordset rs = db.query(QString::fromLatin1(sql));
-        for (; !rs.eof(); rs.moveNext()) seen += rs.field(1).toText().size();
-        rowsRead += rs.recordCount();
-    }
-    const double readMs = msSince(t0);
-    const double plainWriteMs =
-        tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
+    tds::bench::alternate({&writer, &read, &write, &baseline}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] { writer.time([&] { result = tds::salary::WriteStatementFile24(in, statement, db); }); },
+            [&] {
+                if (!result.written()) return;   // the warm-up's writer runs first and gives the size
+                seen = rowsRead = 0;
+                tds::bench::keepReadAndWrite(read, write, baseline, [&] {
+                    for (const char* sql : {"SELECT * FROM CHALLAN_TRANS", "SELECT * FROM [24_DEDUCTEE_TRANS]",
+                                            "SELECT * FROM [24_Salary_Trans]", "SELECT * FROM Form_16_Deduct_Others_Annual",
+                                            "SELECT DECODE, PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER"}) {
+                        tds::db::Recordset rs = db.query(QString::fromLatin1(sql));
+                        for (; !rs.eof(); rs.moveNext()) seen += rs.field(1).toText().size();
+                        rowsRead += rs.recordCount();
+                    }
+                }, dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
+            });
+    });
+    if (!result.written()) return tds::bench::failed("writer failed", result.message);
+    const double writerMs = writer.ms(), readMs = read.ms(), plainWriteMs = write.ms();
 
     std::printf("24Q statement file, quarter 4, %d employees with salary details, %d deductions in %d challans: "
                 "%lld lines, %lld bytes\n",
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
     std::printf("  writer (category reads, records, checks, file)  %9.1f ms\n", writerMs);
     std::printf("  baseline: read the %lld stored rows            %9.1f ms\n", (long long)rowsRead, readMs);
     std::printf("  baseline: write the same bytes                  %9.1f ms\n", plainWriteMs);
-    std::printf("  writer / baseline                               %9.2f x\n", writerMs / (readMs + plainWriteMs));
+    std::printf("  writer / baseline                               %9.2f x\n", writerMs / baseline.ms());
+    tds::bench::printSpread("writer / baseline", writer, baseline);
     return seen > 0 ? 0 : 1;
 }

@@ -64,28 +64,35 @@ int main(int argc, char** argv) {
                                            {25, "100"}, {26, "100"}, {27, "15/12/2024"},
                                            {49, QString::number(i % kPerChallan + 1)}}));
 
+    // The writer and its baseline, alternated. The baseline: the same
+    // deductee rows read in one query, and the same number of bytes written
+    // in lines of the statement's average length.
     const QString statement = dir.filePath(QStringLiteral("26q.txt"));
-    auto t0 = Clock::now();
-    const auto result = tds::nonsalary::WriteStatementFile(in, statement, db);
-    const double writerMs = msSince(t0);
-    if (!result.written()) return tds::bench::failed("writer failed", result.message);
-
-    // The baseline: the same deductee rows read in one query, and the same
-    // number of bytes written in lines of the statement's average length.
-    t0 = Clock::now();
-    tds::db::Recordset rs = db.query(QStringLiteral(
-        "SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, TaxIDNo FROM DEDUCTEE_MASTER"));
+    tds::bench::Series writer, read, write, baseline;
+    tds::nonsalary::StatementFileResult result;
     qint64 seen = 0;
-    for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("PAN")).size();
-    const double readMs = msSince(t0);
-    const double plainWriteMs =
-        tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
+    tds::bench::alternate({&writer, &read, &write, &baseline}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] { writer.time([&] { result = tds::nonsalary::WriteStatementFile(in, statement, db); }); },
+            [&] {
+                if (!result.written()) return;   // the warm-up's writer runs first and gives the size
+                seen = 0;
+                tds::bench::keepReadAndWrite(read, write, baseline, [&] {
+                    tds::db::Recordset rs = db.query(QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, "
+                                                                    "PIN, EmailID, PhoneNo, TaxIDNo FROM DEDUCTEE_MASTER"));
+                    for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("PAN")).size();
+                }, dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
+            });
+    });
+    if (!result.written()) return tds::bench::failed("writer failed", result.message);
+    const double writerMs = writer.ms(), readMs = read.ms(), plainWriteMs = write.ms();
 
     std::printf("26Q statement file, %d deductee rows in %d challans: %lld lines, %lld bytes\n", kRows, kChallans,
                 (long long)result.lines, (long long)result.bytes);
     std::printf("  writer (master reads, records, checks, file)  %9.1f ms\n", writerMs);
     std::printf("  baseline: read the %d rows                    %9.1f ms\n", kRows, readMs);
     std::printf("  baseline: write the same bytes                 %9.1f ms\n", plainWriteMs);
-    std::printf("  writer / baseline                              %9.2f x\n", writerMs / (readMs + plainWriteMs));
+    std::printf("  writer / baseline                              %9.2f x\n", writerMs / baseline.ms());
+    tds::bench::printSpread("writer / baseline", writer, baseline);
     return seen > 0 ? 0 : 1;
 }

@@ -78,23 +78,31 @@ int main(int argc, char** argv) {
     request.title = QStringLiteral("Form No. 16A");
     request.setFormula(QStringLiteral("AQ1"), Value(QStringLiteral("True")));
 
-    // Fill and print.
-    auto t0 = Clock::now();
-    const long long rows = tds::certificates::FillCertificateWorkTable(fill, groups);
-    const double fillMs = msSince(t0);
-    host.writePdf(request, dir.filePath(QStringLiteral("filled.pdf")));
-    const double fillPrintMs = msSince(t0);
-
-    // The report host alone over the same filled table.
-    t0 = Clock::now();
+    // What the pages hold, from one fill and print before the timed runs.
+    long long rows = tds::certificates::FillCertificateWorkTable(fill, groups);
     host.writePdf(request, dir.filePath(QStringLiteral("alone.pdf")));
-    const double aloneMs = msSince(t0);
-
     tds::bench::PageCounts counts;
     for (const auto& doc : host.renderDocuments(request)) counts += tds::bench::countDocument(*doc);
-    const long long filePages = tds::bench::pdfPageCount(dir.filePath(QStringLiteral("alone.pdf")));
-    counts.pages = filePages;   // the printer lays the one document out afresh: the file's pages
-    const double physicalMs = tds::bench::physicalPagesMs(counts, dir.filePath(QStringLiteral("physical.pdf")));
+    counts.pages = tds::bench::pdfPageCount(dir.filePath(QStringLiteral("alone.pdf")));   // the printer lays the one document out afresh: the file's pages
+
+    // Fill and print, the report host alone over the same filled table, and
+    // the physical baseline, alternated.
+    tds::bench::Series fillRuns, fillPrint, alone, physical;
+    tds::bench::alternate({&fillRuns, &fillPrint, &alone, &physical}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                const auto t0 = Clock::now();
+                rows = tds::certificates::FillCertificateWorkTable(fill, groups);
+                fillRuns.keep(msSince(t0));
+                host.writePdf(request, dir.filePath(QStringLiteral("filled.pdf")));
+                fillPrint.keep(msSince(t0));
+            },
+            [&] {
+                alone.time([&] { host.writePdf(request, dir.filePath(QStringLiteral("alone.pdf"))); });
+                physical.keep(tds::bench::physicalPagesMs(counts, dir.filePath(QStringLiteral("physical.pdf"))));
+            });
+    });
+    const double fillMs = fillRuns.ms(), fillPrintMs = fillPrint.ms(), aloneMs = alone.ms(), physicalMs = physical.ms();
 
     std::printf("form16a: %lld work rows of %d certificates\n", rows, kCertificates);
     std::printf("  fill + print   %9.1f ms  (fill %.1f ms)\n", fillPrintMs, fillMs);
@@ -103,5 +111,7 @@ int main(int argc, char** argv) {
     std::printf("  physical       %9.1f ms  (%lld pages, %lld text runs of %lld characters, %lld table cells)\n", physicalMs,
                 counts.pages, counts.textRuns, counts.chars, counts.cells);
     std::printf("  ratio          %9.2f  (to the physical baseline, target at most 1.50)\n", fillPrintMs / physicalMs);
+    tds::bench::printSpread("to the print alone", fillPrint, alone);
+    tds::bench::printSpread("to the physical baseline", fillPrint, physical);
     return rows == kCertificates * kRowsEach ? 0 : 1;
 }

@@ -15,6 +15,9 @@
 namespace {
 
 const int kRows = tds::bench::benchSize(100000, 200);
+// Painted jumps a run (kept small enough for the alternated runs to take
+// about a minute).
+const int kJumps = 100;
 constexpr int kCols = 30;
 
 using tds::bench::Clock;
@@ -49,7 +52,7 @@ private:
 
 double scrollPainted(QTableView& view, const std::function<void(int)>& toRow) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kJumps; ++i) {
         toRow(1 + (i * 499) % kRows);
         view.repaint();
     }
@@ -61,12 +64,6 @@ double scrollPainted(QTableView& view, const std::function<void(int)>& toRow) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    // Baseline: the strings alone.
-    auto t0 = Clock::now();
-    std::vector<QStringList> baseline = makeRows();
-    const double buildMs = msSince(t0);
-    baseline.clear();
 
     tds::ui::FlexGrid grid;
     grid.resize(1000, 700);
@@ -80,26 +77,6 @@ int main(int argc, char** argv) {
     grid.show();
     app.processEvents();
 
-    // Bulk load: building the strings plus handing them to the grid and
-    // painting the first screen.
-    t0 = Clock::now();
-    grid.setData(makeRows());
-    grid.repaint();
-    app.processEvents();
-    const double loadMs = msSince(t0);
-
-    // Cell-by-cell load of the same rows through setTextMatrix.
-    tds::ui::FlexGrid cells;
-    cells.setCols(kCols);
-    t0 = Clock::now();
-    cells.setRows(kRows + 1);
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 0; c < kCols; ++c) cells.setTextMatrix(r, c, QString::number((r - 1) * 31 + c) + QStringLiteral(".00"));
-    const double cellMs = msSince(t0);
-
-    // Scrolling: 200 jumps through the grid, each painted, beside a bare
-    // table view over the same strings.
-    const double scrollMs = scrollPainted(grid, [&](int r) { grid.setTopRow(r); });
     BareModel bare(makeRows());
     QTableView plain;
     plain.setModel(&bare);
@@ -110,16 +87,50 @@ int main(int argc, char** argv) {
     plain.verticalHeader()->setDefaultSectionSize(grid.rowHeight(0));
     plain.show();
     app.processEvents();
-    const double plainMs = scrollPainted(plain, [&](int r) {
-        plain.scrollTo(bare.index(r - 1, 0), QAbstractItemView::PositionAtTop);
+
+    // Each job beside its baseline, alternated: the bulk load (building the
+    // strings, handing them to the grid, painting the first screen) and the
+    // cell-by-cell load of the same rows through setTextMatrix beside
+    // building the strings alone; kJumps jumps through the grid, each painted,
+    // beside a bare table view over the same strings.
+    tds::bench::Series build, load, cell, scroll, bareScroll;
+    tds::bench::alternate({&build, &load, &cell, &scroll, &bareScroll}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                build.time([&] { std::vector<QStringList> baseline = makeRows(); });
+                bareScroll.keep(scrollPainted(plain, [&](int r) {
+                    plain.scrollTo(bare.index(r - 1, 0), QAbstractItemView::PositionAtTop);
+                }));
+            },
+            [&] {
+                load.time([&] {
+                    grid.setData(makeRows());
+                    grid.repaint();
+                    app.processEvents();
+                });
+                tds::ui::FlexGrid cells;
+                cells.setCols(kCols);
+                cell.time([&] {
+                    cells.setRows(kRows + 1);
+                    for (int r = 1; r <= kRows; ++r)
+                        for (int c = 0; c < kCols; ++c)
+                            cells.setTextMatrix(r, c, QString::number((r - 1) * 31 + c) + QStringLiteral(".00"));
+                });
+                scroll.keep(scrollPainted(grid, [&](int r) { grid.setTopRow(r); }));
+            });
     });
+    const double buildMs = build.ms(), loadMs = load.ms(), cellMs = cell.ms(), scrollMs = scroll.ms(),
+                 plainMs = bareScroll.ms();
 
     std::printf("grid rows=%d cols=%d (check: %s)\n", grid.Rows() - 1, grid.Cols(),
                 qPrintable(grid.TextMatrix(kRows, kCols - 1)));
     std::printf("build strings in memory : %9.1f ms\n", buildMs);
     std::printf("build + bulk load grid  : %9.1f ms  ratio %.2f\n", loadMs, loadMs / buildMs);
     std::printf("cell-by-cell load       : %9.1f ms  ratio %.2f\n", cellMs, cellMs / buildMs);
-    std::printf("200 scroll jumps painted: %9.1f ms  (%.2f ms each)\n", scrollMs, scrollMs / 200);
+    std::printf("%d scroll jumps painted: %9.1f ms  (%.2f ms each)\n", kJumps, scrollMs, scrollMs / kJumps);
     std::printf("  bare table view, same : %9.1f ms  ratio %.2f\n", plainMs, scrollMs / plainMs);
+    tds::bench::printSpread("bulk load / strings", load, build);
+    tds::bench::printSpread("cell-by-cell / strings", cell, build);
+    tds::bench::printSpread("scroll / bare view", scroll, bareScroll);
     return 0;
 }

@@ -152,24 +152,39 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::WriteOnly) || f.write(makeFile(rows)) < 0) return 1;
     }
 
-    tds::db::Connection base;
-    tds::bench::openBenchDatabase(dir, base, kKey, QStringLiteral("baseline.mdb"));
-    auto t0 = Clock::now();
-    bulkInsert(base, rows);
-    const double baseline = msSince(t0);
-
+    // The import and its baseline alternated, each into a new database.
+    tds::bench::Series baseline, import;
     tds::db::Connection db;
-    tds::bench::openBenchDatabase(dir, db, kKey, QStringLiteral("VDB.mdb"));
-    t0 = Clock::now();
-    const auto read = tds::transfer::ReadFVUNow(path, db, QStringLiteral("2025"));
-    if (!read.accepted()) return tds::bench::failed("refused", read.message);
-    const auto r = tds::transfer::ImportFVUFile(read.header, db);
-    const double import = msSince(t0);
-    if (!r.imported()) return tds::bench::failed("failed", r.message);
+    int copy = 0;
+    QString error;
+    tds::bench::alternate({&baseline, &import}, [&](int run) {
+        ++copy;
+        tds::bench::inOrder(run,
+            [&] {
+                db.close();
+                tds::bench::openBenchDatabase(dir, db, kKey, QStringLiteral("VDB%1.mdb").arg(copy));
+                const auto t0 = Clock::now();
+                const auto read = tds::transfer::ReadFVUNow(path, db, QStringLiteral("2025"));
+                if (!read.accepted()) {
+                    error = QStringLiteral("refused: ") + read.message;
+                    return;
+                }
+                const auto r = tds::transfer::ImportFVUFile(read.header, db);
+                import.keep(msSince(t0));
+                if (!r.imported()) error = QStringLiteral("failed: ") + r.message;
+            },
+            [&] {
+                tds::db::Connection base;
+                tds::bench::openBenchDatabase(dir, base, kKey, QStringLiteral("baseline%1.mdb").arg(copy));
+                baseline.time([&] { bulkInsert(base, rows); });
+            });
+    });
+    if (!error.isEmpty()) return tds::bench::failed("import", error);
     const long long stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans")).toInt64();
     const long long masters = db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt64();
     std::printf("import of a 26Q file of %lld deductee rows (%lld deductees, %d challans): %.0f ms; bulk insert of "
-                "the same rows: %.0f ms; ratio %.2f (target <= 3)\n",
-                stored, masters, kChallans, import, baseline, import / baseline);
+                "the same rows: %.0f ms; ratio %.2f (target <= 2)\n",
+                stored, masters, kChallans, import.ms(), baseline.ms(), import.ms() / baseline.ms());
+    tds::bench::printSpread("import / bulk insert", import, baseline);
     return stored == kChallans * kPerChallan && masters == kDeductees ? 0 : 1;
 }

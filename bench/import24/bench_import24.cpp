@@ -104,50 +104,62 @@ int main(int argc, char** argv) {
     for (const Import& im : imports)
         tds::files::writeXlsx(im.path, {sheet(im.sheetName, int(im.rows->front().size()), *im.rows)});
 
-    // The import, on the editor's connection.
-    tds::db::Connection db;
-    openDatabase(db, dir.filePath(QStringLiteral("import.mdb")));
-    tds::db::Recordset shared;
-    DIZO_Main::ComponentScope scope({&db, &shared, QString(), false});
+    // The import, on the editor's connection, and its baseline, alternated,
+    // each into a new database.
+    tds::bench::Series importRuns, insertRuns;
     std::size_t imported = 0;
-    auto t0 = Clock::now();
-    for (const Import& im : imports) {
-        tds::ui::FlexGrid grid;
-        grid.setCols(im.cols);
-        grid.setRows(2);
-        const tds::files::Workbook book = tds::files::Workbook::read(im.path);
-        tds::returns::SheetImport import;
-        import.sheetName = QString::fromLatin1(im.sheetName);
-        import.keyColumns = im.kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
-        import.keepBlankRow = true;
-        S::SalaryImportRows build({im.kind, 1, 3, QStringLiteral("2025"), 4, im.cols});
-        const auto rows = tds::returns::buildSheetRows(db, book.requireSheet(import.sheetName), import, std::ref(build));
-        tds::returns::insertRows(&grid, tds::returns::firstEmptyRow(&grid, import.keyColumns), rows, true);
-        imported += rows.size();
-    }
-    const double importMs = msSince(t0);
-    const int masters = db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
-
-    // The baseline.
-    tds::db::Connection plain;
-    openDatabase(plain, dir.filePath(QStringLiteral("plain.mdb")));
-    t0 = Clock::now();
-    {
-        tds::db::Transaction tr(plain);
-        std::vector<Row> employees;
-        for (const Row& d : deductions) employees.push_back({d[5], d[3], d[6], d[7], d[8], d[9], d[10], d[12], d[11]});
-        bulkInsert(plain, QStringLiteral("DEDUCTEE_MASTER"), employees);
-        bulkInsert(plain, QStringLiteral("24_DEDUCTEE_TRANS"), deductions);
-        bulkInsert(plain, QStringLiteral("CHALLAN_TRANS"), challans);
-        bulkInsert(plain, QStringLiteral("24_Salary_Trans"), salaries);
-        tr.commit();
-    }
-    const double insertMs = msSince(t0);
+    int masters = 0, copy = 0;
+    tds::bench::alternate({&importRuns, &insertRuns}, [&](int run) {
+        ++copy;
+        tds::bench::inOrder(run,
+            [&] {
+                tds::db::Connection db;
+                openDatabase(db, dir.filePath(QStringLiteral("import%1.mdb").arg(copy)));
+                tds::db::Recordset shared;
+                DIZO_Main::ComponentScope scope({&db, &shared, QString(), false});
+                imported = 0;
+                importRuns.time([&] {
+                    for (const Import& im : imports) {
+                        tds::ui::FlexGrid grid;
+                        grid.setCols(im.cols);
+                        grid.setRows(2);
+                        const tds::files::Workbook book = tds::files::Workbook::read(im.path);
+                        tds::returns::SheetImport import;
+                        import.sheetName = QString::fromLatin1(im.sheetName);
+                        import.keyColumns = im.kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
+                        import.keepBlankRow = true;
+                        S::SalaryImportRows build({im.kind, 1, 3, QStringLiteral("2025"), 4, im.cols});
+                        const auto rows =
+                            tds::returns::buildSheetRows(db, book.requireSheet(import.sheetName), import, std::ref(build));
+                        tds::returns::insertRows(&grid, tds::returns::firstEmptyRow(&grid, import.keyColumns), rows, true);
+                        imported += rows.size();
+                    }
+                });
+                masters = db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
+            },
+            [&] {
+                tds::db::Connection plain;
+                openDatabase(plain, dir.filePath(QStringLiteral("plain%1.mdb").arg(copy)));
+                insertRuns.time([&] {
+                    tds::db::Transaction tr(plain);
+                    std::vector<Row> employees;
+                    for (const Row& d : deductions)
+                        employees.push_back({d[5], d[3], d[6], d[7], d[8], d[9], d[10], d[12], d[11]});
+                    bulkInsert(plain, QStringLiteral("DEDUCTEE_MASTER"), employees);
+                    bulkInsert(plain, QStringLiteral("24_DEDUCTEE_TRANS"), deductions);
+                    bulkInsert(plain, QStringLiteral("CHALLAN_TRANS"), challans);
+                    bulkInsert(plain, QStringLiteral("24_Salary_Trans"), salaries);
+                    tr.commit();
+                });
+            });
+    });
+    const double importMs = importRuns.ms(), insertMs = insertRuns.ms();
 
     std::printf("24Q workbook import, %d employees: %zu rows imported, %d employee masters\n", kEmployees, imported,
                 masters);
     std::printf("  import (read the workbooks, find or add employees, rows, grids)  %9.1f ms\n", importMs);
     std::printf("  baseline: bulk insert of the same rows                             %9.1f ms\n", insertMs);
     std::printf("  import / baseline                                                  %9.2f x\n", importMs / insertMs);
+    tds::bench::printSpread("import / baseline", importRuns, insertRuns);
     return imported == std::size_t(2 * kEmployees + kChallans) && masters == kEmployees ? 0 : 1;
 }

@@ -3,8 +3,7 @@
 // main database, printed beside the least the database can do with the same
 // rows in the same run: one INSERT ... SELECT of the deduction rows from the
 // other file into a copy of the main database as it was before the merge.
-// Each is run five times on fresh copies, in turn; the least times are
-// compared (the machine is shared: three rounds left the ratio to chance).
+// Each runs on fresh copies, the two alternated; their medians are compared.
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +20,6 @@ using namespace tds;
 namespace {
 const int kEmployees = tds::bench::benchSize(2000, 20);
 const int kRows = tds::bench::benchSize(100000, 200);
-const int kRounds = tds::bench::benchSize(5, 1);
 using tds::bench::Clock;
 using tds::bench::msSince;
 }
@@ -59,34 +57,45 @@ int main(int argc, char** argv) {
         c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) VALUES (1, 'Here', 'CCCCC0001C', 0)"));
     }
 
-    // Five rounds on fresh copies of the main database, the least time of
-    // each kept (the machine is shared). Baseline: the rows alone, in one
-    // statement between the same two files.
-    bench::Best baseline, merge;
+    // Fresh copies of the main database for every run, the merge and its
+    // baseline alternated (the machine is shared). Baseline: the rows alone,
+    // in one statement between the same two files.
+    bench::Series baseline, merge;
     db::Connection c;
-    for (int round = 1; round <= kRounds; ++round) {
-        const QString base = dir.filePath(QStringLiteral("baseline%1.mdb").arg(round));
-        const QString target = dir.filePath(QStringLiteral("target%1.mdb").arg(round));
+    int copy = 0;
+    bool ok = true;
+    QString error;
+    bench::alternate({&baseline, &merge}, [&](int run) {
+        ++copy;
+        const QString base = dir.filePath(QStringLiteral("baseline%1.mdb").arg(copy));
+        const QString target = dir.filePath(QStringLiteral("target%1.mdb").arg(copy));
         QFile::copy(main, base);
         QFile::copy(main, target);
-        baseline.time([&] {
-            db::Connection b;
-            b.open(base, key);
-            b.attach(other, key, QStringLiteral("src"));
-            b.execute(QStringLiteral("INSERT INTO main.[24_DEDUCTEE_TRANS] SELECT * FROM src.[24_DEDUCTEE_TRANS]"));
-            b.detach(QStringLiteral("src"));
-        });
-
-        c.open(target, key);
-        const auto t0 = Clock::now();
-        const auto out = transfer::Merge(c, other, key).run({{QStringLiteral("Employer"), QStringLiteral("AAAAA0001A"), false}});
-        merge.keep(msSince(t0));
-        if (out.result != transfer::Merge::Outcome::Result::Merged) return bench::failed("merge failed", out.error);
-    }
+        bench::inOrder(run,
+            [&] {
+                c.close();
+                c.open(target, key);
+                const auto t0 = Clock::now();
+                const auto out = transfer::Merge(c, other, key).run({{QStringLiteral("Employer"), QStringLiteral("AAAAA0001A"), false}});
+                merge.keep(msSince(t0));
+                if (out.result != transfer::Merge::Outcome::Result::Merged) ok = false, error = out.error;
+            },
+            [&] {
+                baseline.time([&] {
+                    db::Connection b;
+                    b.open(base, key);
+                    b.attach(other, key, QStringLiteral("src"));
+                    b.execute(QStringLiteral("INSERT INTO main.[24_DEDUCTEE_TRANS] SELECT * FROM src.[24_DEDUCTEE_TRANS]"));
+                    b.detach(QStringLiteral("src"));
+                });
+            });
+    });
+    if (!ok) return bench::failed("merge failed", error);
     const long long rows = c.scalar(QStringLiteral("SELECT count(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2")).toInt64();
     const long long employees = c.scalar(QStringLiteral("SELECT count(*) FROM DEDUCTEE_MASTER WHERE DrCode = 2")).toInt64();
     std::printf("merge of one deductor, %lld employees, %lld deduction rows: %.0f ms; one INSERT ... SELECT of the rows: %.0f ms; "
-                "ratio %.2f (target <= 2)\n",
-                employees, rows, merge.ms, baseline.ms, merge.ms / baseline.ms);
+                "ratio %.2f (target <= 1.5)\n",
+                employees, rows, merge.ms(), baseline.ms(), merge.ms() / baseline.ms());
+    bench::printSpread("merge / INSERT ... SELECT", merge, baseline);
     return rows == kRows && employees == kEmployees ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "common/bench_common.h"
+#include "common/deductee_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/ui/grid.h"
@@ -26,43 +27,7 @@ const int kChallans = tds::bench::benchSize(20, 2);
 const int kDeductees = tds::bench::benchSize(2000, 20);
 
 
-const DeducteeStatement kStatement{1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1};
-
-// The grid as a user leaves it after typing: every row new.
-void fillGrid(FlexGrid& g) {
-    LayOutDeducteeGrid(g, QStringLiteral("26"));
-    std::vector<QStringList> rows(kRows + 1);
-    for (int i = 0; i < kRows; ++i) {
-        QStringList c;
-        for (int k = 0; k < kDeducteeGridCols; ++k) c << QString();
-        const int deCode = 1 + i % kDeductees;
-        const QString amount = QString::number(10000 + i) + QStringLiteral(".00");
-        const QString tds = QString::number(1000 + i / 10) + QStringLiteral(".00");
-        c[ColChallanSrNo] = QString::number(1 + i % kChallans);
-        c[ColSectionCode] = QStringLiteral("194C");
-        c[ColTdsCode] = QStringLiteral("94C");
-        c[ColDeducteeName] = QStringLiteral("Deductee %1").arg(deCode);
-        c[ColDeCode] = QString::number(deCode);
-        c[ColPan] = QStringLiteral("AAAPA%1A").arg(deCode, 4, 10, QLatin1Char('0'));
-        c[ColDeducteeCode] = QStringLiteral("02");
-        c[ColAmountPaid] = amount;
-        c[ColPaymentDate] = QStringLiteral("15/06/2024");
-        c[ColRate] = QStringLiteral("10.00");
-        c[ColTds] = tds;
-        c[ColSurcharge] = QStringLiteral("0.00");
-        c[ColCess] = QStringLiteral("40.00");
-        c[ColTotalTaxDeducted] = tds;
-        c[ColTotalTaxDeposited] = tds;
-        c[ColDeductionDate] = QStringLiteral("15/06/2024");
-        c[ColTaxDepositedDate] = QStringLiteral("07/07/2024");
-        c[ColChallanDepositDate] = QStringLiteral("07/07/2024");
-        c[ColBankBranchCode] = QStringLiteral("0510001");
-        c[ColChallanNo] = QStringLiteral("00011");
-        c[ColSecId] = QStringLiteral("14");
-        rows[size_t(i)] = std::move(c);
-    }
-    g.setData(std::move(rows));
-}
+const DeducteeStatement& kStatement = tds::bench::deducteeStatement();
 
 // The same rows as the bulk insert writes them: every column the save
 // writes, one bound insert per row, one transaction.
@@ -115,68 +80,61 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    tds::db::Connection& c = DIZO_Main::Connection();
-    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
-
-    {
-        tds::db::Transaction tx(c);
-        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (1, 'Bench Deductor')"));
-        for (int d = 1; d <= kDeductees; ++d)
-            c.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, DeducteeType) "
-                                     "VALUES (?, ?, ?, 1, '1')"),
-                      {d, QStringLiteral("Deductee %1").arg(d), QStringLiteral("AAAPA%1A").arg(d, 4, 10, QLatin1Char('0'))});
-        tx.commit();
-    }
     FlexGrid challans;
-    challans.setCols(30);
-    challans.setRows(kChallans + 1);
+    tds::db::Connection& c = tds::bench::openDeducteeStatement(dir, challans, kChallans, kDeductees);
     const ChallanGridColumns cc;
-    for (int r = 1; r <= kChallans; ++r) {
-        challans.setTextMatrix(r, cc.srNo, QString::number(r));
-        challans.setTextMatrix(r, cc.section, QStringLiteral("194C"));
-        challans.setTextMatrix(r, cc.sectionCode, QStringLiteral("94C"));
-        challans.setTextMatrix(r, cc.tds, QStringLiteral("500000.00"));
-        challans.setTextMatrix(r, cc.bankBranchCode, QStringLiteral("0510001"));
-        challans.setTextMatrix(r, cc.depositDate, QStringLiteral("07/07/2024"));
-        challans.setTextMatrix(r, cc.challanNo, QString::number(10000 + r));
-    }
 
-    // Best of three rounds for every figure, the baselines included, so that
-    // one slow moment of a busy machine decides no ratio. Each round starts
-    // from an empty table and a grid of typed rows of its own.
-    const int kRounds = tds::bench::benchSize(3, 1);
-    tds::bench::Best insert, select, saveNew, load, saveStored;
+    // The save, the load and their baselines alternated, each run from an
+    // empty table and a grid of typed rows of its own.
+    tds::bench::Series insert, select, saveNew, load, saveStored;
     int selected = 0, loadedRows = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
+    const auto selectAll = [&] {
+        const tds::db::Recordset rs = c.query(QStringLiteral("SELECT * FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
+                                                             "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
+                                                             "ORDER BY CHSRNO, DDRecNo, RowNo"),
+                                              {1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1});
+        selected = rs.recordCount();
+    };
+    tds::bench::alternate({&insert, &select, &saveNew, &load, &saveStored}, [&](int run) {
         FlexGrid grid;
-        fillGrid(grid);
-        insert.time([&] { bulkInsert(c, grid); });
-        select.time([&] {
-            const tds::db::Recordset rs = c.query(QStringLiteral("SELECT * FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
-                                                                 "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
-                                                                 "ORDER BY CHSRNO, DDRecNo, RowNo"),
-                                                  {1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1});
-            selected = rs.recordCount();
-        });
-        c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
-        saveNew.time([&] { SaveDeducteeDetails(grid, c, kStatement); });
-        FlexGrid loaded;
-        load.time([&] { LoadDeducteeDetails(loaded, challans, cc, c, kStatement, QStringLiteral("26")); });
-        saveStored.time([&] { SaveDeducteeDetails(loaded, c, kStatement); });
-        loadedRows = loaded.Rows() - 1;
-    }
-    const double insertMs = insert.ms, selectMs = select.ms, saveNewMs = saveNew.ms, loadMs = load.ms,
-                 saveStoredMs = saveStored.ms;
+        tds::bench::fillDeducteeGrid(grid, kRows, kChallans, kDeductees);
+        tds::bench::inOrder(run,
+            [&] {
+                c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
+                insert.time([&] { bulkInsert(c, grid); });
+                select.time(selectAll);
+            },
+            [&] {
+                c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
+                saveNew.time([&] { SaveDeducteeDetails(grid, c, kStatement); });
+                FlexGrid loaded;
+                load.time([&] { LoadDeducteeDetails(loaded, challans, cc, c, kStatement, QStringLiteral("26")); });
+                // Every row written over with what it holds (a cell given
+                // another text and its own again), so that the save compares
+                // and updates every stored row, as it does after edits.
+                for (int r = 1; r < loaded.Rows(); ++r) {
+                    const QString t = loaded.TextMatrix(r, ColRemark);
+                    loaded.setTextMatrix(r, ColRemark, t + QStringLiteral("x"));
+                    loaded.setTextMatrix(r, ColRemark, t);
+                }
+                saveStored.time([&] { SaveDeducteeDetails(loaded, c, kStatement); });
+                loadedRows = loaded.Rows() - 1;
+            });
+    });
+    const double insertMs = insert.ms(), selectMs = select.ms(), saveNewMs = saveNew.ms(), loadMs = load.ms(),
+                 saveStoredMs = saveStored.ms();
 
     const int stored = c.scalar(QStringLiteral("SELECT count(*) FROM Deductee_Trans")).toInt();
-    std::printf("deductee rows: %d (selected %d, stored %d, loaded into %d grid rows; best of %d rounds)\n", kRows,
-                selected, stored, loadedRows, kRounds);
+    std::printf("deductee rows: %d (selected %d, stored %d, loaded into %d grid rows; medians of %d alternated runs)\n",
+                kRows, selected, stored, loadedRows, tds::bench::benchRuns());
     std::printf("%-44s %10.1f ms\n", "baseline: bulk insert (bound, one transaction)", insertMs);
     std::printf("%-44s %10.1f ms  (%.1fx)\n", "save, every row new", saveNewMs, saveNewMs / insertMs);
     std::printf("%-44s %10.1f ms  (%.1fx)\n", "save, every row stored (updates)", saveStoredMs, saveStoredMs / insertMs);
     std::printf("%-44s %10.1f ms\n", "baseline: plain select of the statement", selectMs);
     std::printf("%-44s %10.1f ms  (%.1fx)\n", "load into the grid", loadMs, loadMs / selectMs);
+    tds::bench::printSpread("save, every row new / bulk insert", saveNew, insert);
+    tds::bench::printSpread("save, every row stored / bulk insert", saveStored, insert);
+    tds::bench::printSpread("load / plain select", load, select);
     c.close();
     return stored == kRows && selected == kRows ? 0 : 1;
 }

@@ -90,22 +90,23 @@ int main(int argc, char** argv) {
                        {D::IncTaxonTot, "30000"}, {D::IncTotal, "30600"}, {D::NetTax, "30600"}}));
 
     const QString path = dir.filePath(QStringLiteral("statement.txt"));
-    // The master's pages read once before either run; each is run five
-    // times and its best time taken (the machine is shared).
+    // The master's pages read once before either run; the writer and its
+    // baselines run alternately, their medians compared.
     db.scalar(QStringLiteral("SELECT COUNT(DESIGNATION) FROM DEDUCTEE_MASTER"), {});
-    const int kRuns = tds::bench::benchSize(5, 1);
-    double writerMs = 1e9, baselineMs = 1e9, placedMs = 1e9;
+    tds::bench::Series writer, baseline, placed;
+    QString failure;
     tds::revised::frm24q::FileResult result;
     QByteArray bytes;
     qint64 designations = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    tds::bench::alternate({&writer, &baseline, &placed}, [&](int) {
+        if (!failure.isEmpty()) return;
         auto t0 = Clock::now();
         tds::revised::frm24q::ReadEmployeeMasters(in, db);
         result = tds::revised::frm24q::WriteRegularStatement(in, path);
-        writerMs = std::min(writerMs, msSince(t0));
+        writer.keep(msSince(t0));
         if (!result.written()) {
-            std::fprintf(stderr, "writer failed: %s\n", qPrintable(result.message));
-            return 1;
+            failure = QStringLiteral("writer failed: ") + result.message;
+            return;
         }
         QFile written(path);
         written.open(QIODevice::ReadOnly);
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
             designations = selectAndWrite(f);
             f.close();
         }
-        baselineMs = std::min(baselineMs, msSince(t0));
+        baseline.keep(msSince(t0));
 
         // Baseline put in place: the file completed as a statement file is
         // (sync, rename over the last one).
@@ -146,12 +147,17 @@ int main(int argc, char** argv) {
             QSaveFile f(dir.filePath(QStringLiteral("placed.txt")));
             const qint64 placedDesignations = selectAndWrite(f);
             if (!f.commit() || placedDesignations != designations) {
-                std::fprintf(stderr, "baseline put in place failed\n");
-                return 1;
+                failure = QStringLiteral("baseline put in place failed");
+                return;
             }
         }
-        placedMs = std::min(placedMs, msSince(t0));
+        placed.keep(msSince(t0));
+    });
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
     }
+    const double writerMs = writer.ms(), baselineMs = baseline.ms(), placedMs = placed.ms();
 
     std::printf("Older 24Q regular statement of %d employees under %d challans: %lld lines, %lld bytes\n",
                 kEmployees, kChallans, (long long)result.lines, (long long)bytes.size());
@@ -161,5 +167,7 @@ int main(int argc, char** argv) {
     std::printf("  writer / baseline                                 %8.2f x\n", writerMs / baselineMs);
     std::printf("  baseline put in place: the same, synced, renamed  %8.1f ms\n", placedMs);
     std::printf("  writer / baseline put in place                    %8.2f x\n", writerMs / placedMs);
+    tds::bench::printSpread("writer / baseline", writer, baseline);
+    tds::bench::printSpread("writer / baseline put in place", writer, placed);
     return 0;
 }

@@ -162,15 +162,17 @@ int main(int argc, char** argv) {
     }
 
     // The machine may be shared: the read, the checks and the run take turns
-    // for some rounds and the medians are compared.
-    int rounds = 5;
+    // for some rounds after a warm-up round and the medians are compared.
+    int rounds = tds::bench::benchRuns();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
     std::vector<double> readTimes, writeTimes, checkTimes, runTimes, readCpu, runCpu;
     long long seen = 0;
     int result = 0;
     QStringList messages;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = tds::bench::benchWarmUp() ? 0 : 1; round <= rounds; ++round) {
+        if (round == 1)
+            for (auto* times : {&readTimes, &writeTimes, &checkTimes, &runTimes, &readCpu, &runCpu}) times->clear();
         auto t0 = Clock::now();
         double c0 = cpuMs();
         seen = readLines();
@@ -196,6 +198,12 @@ int main(int argc, char** argv) {
     }
     const double readMs = median(readTimes), checkMs = median(checkTimes), runMs = median(runTimes);
     const double readWriteMs = median(writeTimes);
+    tds::bench::Series runSeries, readSeries, writeSeries;
+    for (size_t i = 0; i < runTimes.size(); ++i) {
+        runSeries.keep(runTimes[i]);
+        readSeries.keep(readTimes[i]);
+        writeSeries.keep(writeTimes[i]);
+    }
 
     // The same read through the standard library's getline.
     auto t0 = Clock::now();
@@ -228,6 +236,8 @@ int main(int argc, char** argv) {
                 readWriteMs);
     std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 2 x; %.2f x the second)\n",
                 runMs, runMs / readMs, runMs / readWriteMs);
+    tds::bench::printSpread("validate + upload / read", runSeries, readSeries);
+    tds::bench::printSpread("validate + upload / second baseline", runSeries, writeSeries);
     // Processor time (all threads): what the machine spends, whatever else runs on it.
     std::printf("  processor time, all threads:  read %.1f ms, validate + upload %.1f ms (%.2f x)\n", median(readCpu),
                 median(runCpu), median(runCpu) / median(readCpu));

@@ -23,7 +23,6 @@ using tds::db::Value;
 const int kRows = tds::bench::benchSize(10000, 100);
 const int kEmployees = tds::bench::benchSize(500, 20);
 const int kPerChallan = tds::bench::benchSize(500, 20);   // 20 challans
-const int kRuns = tds::bench::benchSize(3, 1);
 const g24::Statement kStatement{7, QStringLiteral("2025"), 2};
 
 std::vector<QStringList> gridRows() {
@@ -105,8 +104,8 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    tds::bench::Best saveNew, saveStored, load, bulk, select;
-    for (int run = 0; run < kRuns; ++run) {
+    tds::bench::Series saveNew, saveStored, load, bulk, select;
+    tds::bench::alternate({&saveNew, &saveStored, &load, &bulk, &select}, [&](int run) {
         c.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 7"));
         g24::SetGrdCols(flx);
         // Rows of the grid's own, as typed or imported rows are: rows shared
@@ -119,14 +118,14 @@ int main(int argc, char** argv) {
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
         select.keep(plainSelect(c));
         bulk.keep(bulkInsert(c, 99));
-    }
+    });
 
-    std::printf("24Q employee deduction rows: %d rows of %d challans, %d employees (best of %d runs)\n", kRows,
-                kRows / kPerChallan, kEmployees, kRuns);
+    std::printf("24Q employee deduction rows: %d rows of %d challans, %d employees (medians of %d alternated runs)\n", kRows,
+                kRows / kPerChallan, kEmployees, tds::bench::benchRuns());
     using tds::bench::printBesideBaseline;
-    printBesideBaseline(21, "save, new rows", saveNew.ms, 29, "bulk insert baseline", bulk.ms);
-    printBesideBaseline(21, "save, stored rows", saveStored.ms, 29, "bulk insert baseline", bulk.ms);
-    printBesideBaseline(21, "load into the grid", load.ms, 29, "plain select baseline", select.ms);
+    printBesideBaseline(21, "save, new rows", saveNew, 29, "bulk insert baseline", bulk);
+    printBesideBaseline(21, "save, stored rows", saveStored, 29, "bulk insert baseline", bulk);
+    printBesideBaseline(21, "load into the grid", load, 29, "plain select baseline", select);
     std::fflush(stdout);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <sqlite3.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -36,6 +37,9 @@ QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy
 
 // The rates are the user's own: the backup carries them whole.
 const char* const kRates = "Rates_Master";
+
+// The progress steps of one table of the third pass.
+constexpr int kStepsPerTable = 100;
 
 // Why a run left no backup: a full disk said so plainly, with the folder
 // whose disk it is.
@@ -261,6 +265,9 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         status({stamp(clock()()) + QStringLiteral(" Starts.."), QStringLiteral("Catching Tables.."),
                 QStringLiteral("Backing up the Data of %1 Deductor(s)").arg(sel.deductors.size())});
 
+        // The progress within the table being copied (0 to 1); nothing
+        // outside the third pass.
+        std::function<void(double)> progressIn = [](double) {};
         // One table of one deductor: one transaction of the working copy.
         // With progress lines it is the replace of the old row job, without
         // them the copy when absent. A failure ends the backup (Stop).
@@ -280,7 +287,31 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
             spec.mode = withProgress ? CopySpec::Mode::Replace : CopySpec::Mode::WhenAbsent;
             try {
                 db::Transaction t(target);
-                const long long n = session.copy(spec);
+                long long n = 0;
+                if (!withProgress) {
+                    n = session.copy(spec);
+                } else {
+                    // A large table is copied in slices of its rowids, each
+                    // sized to take about a tenth of a second, so that the
+                    // window paints and the progress moves between them; the
+                    // rows and their order are those of one statement.
+                    const auto [first, last] = session.sourceRowids(table);
+                    long long after = first - 1, slice = 4096;
+                    do {
+                        spec.rowidAfter = after;
+                        spec.rowidThrough = last > after + slice ? after + slice : last;
+                        QElapsedTimer took;
+                        took.start();
+                        n += session.copy(spec);
+                        spec.mode = CopySpec::Mode::Append;   // the target's rows are cleared once
+                        after = spec.rowidThrough;
+                        if (last > first) progressIn(double(after - first + 1) / double(last - first + 1));
+                        yield();
+                        const qint64 ms = took.elapsed();
+                        if (ms < 50 && slice < (1LL << 40)) slice *= 2;
+                        else if (ms > 200 && slice > 256) slice /= 2;
+                    } while (after < last);
+                }
                 t.commit();
                 if (!withProgress) return;
                 // An empty table is copied as well as a full one: 0 rows.
@@ -321,6 +352,11 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
                 if (IsGeneralTable(t)) general << t;
             int done = 0;
             for (const QString& t : general) {
+                progressIn = [&](double part) {
+                    if (hooks_.progress)
+                        hooks_.progress(done * kStepsPerTable + int(part * kStepsPerTable),
+                                        int(general.size()) * kStepsPerTable);
+                };
                 const QStringList cols = session.sourceColumns(t);
                 std::vector<Condition> where;
                 if (cols.contains(QStringLiteral("DrCode"), Qt::CaseInsensitive)) {
@@ -332,7 +368,8 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
                 if (sel.quarter != 0 && cols.contains(QStringLiteral("FQuarter"), Qt::CaseInsensitive))
                     where.push_back({QStringLiteral("FQuarter"), sel.quarter});
                 job(t, std::move(where), true);
-                if (hooks_.progress) hooks_.progress(++done, int(general.size()));
+                ++done;
+                progressIn(0);
             }
         } catch (const Stop& stop) {
             stopped = stop;

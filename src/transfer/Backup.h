@@ -8,7 +8,9 @@
 // The rows move through the copy engine: the working copy
 // "Data/BlankVDB.mdb" is the target and the main database is attached to it
 // as the source, so nothing is written into the main database. Each table
-// (for all chosen deductors at once) is one transaction of the working copy.
+// (for all chosen deductors at once) is one transaction of the working copy,
+// copied in slices of its rows, each of about a tenth of a second, so that
+// the window paints and its progress moves between them.
 // A backup lacking one table's rows is no backup: the first table that
 // cannot be copied (a full disk among the causes) ends the run, the working
 // copy is removed and nothing is put into the folder. An empty table is
@@ -63,7 +65,9 @@ class BackupRun {
 public:
     struct Hooks {
         std::function<void(const StatusLine&)> status;    // a line for the status grid
-        std::function<void(int done, int total)> progress;   // tables done
+        // Steps done of the total: each table of the third pass counts the
+        // same number of steps, moved as its slices are copied.
+        std::function<void(int done, int total)> progress;
         std::function<void()> yield;                     // let the window repaint
     };
     struct Outcome {

@@ -673,6 +673,13 @@ long long CopySession::copy(const CopySpec& spec) {
             joins += QStringLiteral(" JOIN temp.%1 k ON k.old = s.%2 AND k.old IS NOT NULL AND k.old <> 0")
                          .arg(keptTable(spec.parentSerials), quoteName(spec.parentColumn));
         QString cond = conditions(target_, spec.where, QStringLiteral("s"), whereParams);
+        if (spec.rowidAfter != 0 || spec.rowidThrough != 0) {
+            if (withSerial) throw DbError(QStringLiteral("%1: a numbered copy is not taken in slices.").arg(spec.table));
+            if (!cond.isEmpty()) cond += QStringLiteral(" AND ");
+            cond += QStringLiteral("s.rowid > ? AND s.rowid <= ?");
+            whereParams.push_back(spec.rowidAfter);
+            whereParams.push_back(spec.rowidThrough);
+        }
         QString whereSql = cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond;
         QString orderSql = spec.order.isEmpty() ? QStringLiteral("s.rowid") : spec.order + QStringLiteral(", s.rowid");
 
@@ -838,6 +845,13 @@ ValueRefused::ValueRefused(const QString& table_, long long row_, const QString&
 RowRefused::RowRefused(const QString& table_, long long row_, long long rows_, const QString& why_, int code)
     : DbError(QStringLiteral("%1: row %2 of %3 was refused (%4)").arg(table_).arg(row_).arg(rows_).arg(why_), code),
       table(table_), row(row_), rows(rows_), why(why_) {}
+
+std::pair<long long, long long> CopySession::sourceRowids(const QString& table) {
+    if (!sourceHasTable(table)) return {0, 0};
+    db::Recordset rs = target_.query(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(sourceTable(table)));
+    if (rs.eof() || rs.field(0).isNull()) return {0, 0};
+    return {rs.field(0).toInt64(), rs.field(1).toInt64()};
+}
 
 long long CopySession::copyWhole(const CopySpec& spec) {
     target_.execute(QStringLiteral("SAVEPOINT copy_whole"));

@@ -23,6 +23,7 @@
 // (the backup a table, the merge the whole merge). copyWhole makes one
 // table's copy a unit of its own inside the caller's transaction and names
 // the row a refusal came from.
+#include <utility>
 #include <map>
 #include <vector>
 #include <QString>
@@ -104,6 +105,11 @@ struct CopySpec {
     // the first that fails ends the copy with ValueRefused. A column of
     // another kind (binary or unknown) is not checked.
     bool checked = false;
+    // A slice of the source rows: those whose rowid is above rowidAfter and
+    // at most rowidThrough (both 0: every row). A copy without a serial can
+    // so be taken in turns (the first Replace, the others Append), with the
+    // window painted between them.
+    long long rowidAfter = 0, rowidThrough = 0;
 };
 
 // A checked copy met a value its column cannot take: the table, the row of
@@ -193,6 +199,9 @@ public:
     QStringList targetColumns(const QString& table);
     // The source file's table as SQL text: src.[T].
     QString sourceTable(const QString& table) const;
+    // The lowest and highest rowid of the source's table ({0, 0} when it
+    // holds no row or is missing): the span a sliced copy walks.
+    std::pair<long long, long long> sourceRowids(const QString& table);
 
 private:
     void prepare();   // the session's functions, settings and work tables

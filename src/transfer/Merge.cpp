@@ -8,6 +8,9 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <thread>
+#include <atomic>
+#include <chrono>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <QDate>
@@ -58,6 +61,34 @@ const std::vector<CountRow>& CountRows() {
 }
 
 namespace {
+
+// The file's pages checked (db::fileDamage) on a connection of its own on
+// another thread while the window is let paint through `yield`: the check of
+// a large file is one statement of seconds. Without a yield, or where the
+// file cannot be opened so, the check runs on `c` (the session's
+// attachment under `schema`) as it is.
+QString pagesDamage(Connection& c, const QString& schema, const QString& path, const QString& key,
+                    const std::function<void()>& yield) {
+    if (!yield) return db::fileDamage(c, schema, path);
+    std::optional<QString> aside;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            Connection own;
+            own.open(path, key, Connection::Access::ReadOnly);
+            aside = db::fileDamage(own, QStringLiteral("main"), path);
+        } catch (const std::exception&) {
+            // Checked on the session's attachment below.
+        }
+        done = true;
+    });
+    do {
+        yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (!done.load());
+    worker.join();
+    return aside ? *aside : db::fileDamage(c, schema, path);
+}
 
 // A deductor's identity in the lists: its name and PAN, case ignored.
 QString pairKey(const QString& name, const QString& pan) { return name.toCaseFolded() + QChar(0x1f) + pan.toCaseFolded(); }
@@ -419,7 +450,7 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     CopySession& s = *session;
     // The file's pages and its layout are checked before anything is read
     // from it, deleted or written; its values as they are copied.
-    QString refused = db::fileDamage(db_, s.schema(), path_);
+    QString refused = pagesDamage(db_, s.schema(), path_, key_, hooks_.yield);
     if (!refused.isEmpty()) refused += QStringLiteral(" Nothing has been changed.");
     // The data file the rows go into as well: a merge into damaged pages
     // would spread the damage over the rows it writes.

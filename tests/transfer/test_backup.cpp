@@ -1,6 +1,7 @@
 // The backup: what a backup holds per kind of table, its file name and
 // marker row, the template left as it was, NULLs kept, a failing table
 // reported, and the window driven through its widgets.
+#include <algorithm>
 #include <optional>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -126,6 +127,54 @@ TEST_F(BackupTest, WhatABackupHoldsPerKindOfTable) {
     auto rs = b.query("SELECT ChqNo FROM CHALLAN_TRANS WHERE SrNo = 5");
     EXPECT_TRUE(rs.field(0).isNull());
     EXPECT_EQ(b.scalar("SELECT Add1 || UPass FROM DEDUCTOR_MASTER WHERE DrCode = 3").toText(), "  road 3  secret");
+}
+
+// A large table is copied in slices: the window is let paint and the
+// progress moves while its rows are copied, not only between tables, and
+// the backup holds every row, in its order.
+TEST_F(BackupTest, ALargeTablePaintsAndMovesTheProgressAsItIsCopied) {
+    const int rows = 30000;
+    {
+        db::Transaction t(db());
+        for (int i = 1; i <= rows; ++i)
+            db().execute("INSERT INTO Deductee_Trans (SrNo, DrCode, DeCode, Prev_Year, FQuarter, AmtPay) "
+                         "VALUES (?, ?, 11, '2024', 2, ?)",
+                         {i, 1 + i % 3, i});
+        t.commit();
+    }
+    BackupSelection sel;
+    sel.deductors = {{1, 7}, {3, 0}};
+    // What the window is told, in order: Y a yield, P a progress step, S
+    // the status lines of the deductee rows' table.
+    QStringList events;
+    std::vector<int> steps;
+    BackupRun::Hooks h;
+    h.status = [&](const StatusLine& l) {
+        if (l.action.compare("Deductee_Trans", Qt::CaseInsensitive) == 0) events << "S";
+    };
+    h.progress = [&](int done, int total) {
+        events << "P";
+        steps.push_back(done);
+        EXPECT_LE(done, total);
+    };
+    h.yield = [&] { events << "Y"; };
+    const auto out = BackupRun(DIZO_Main::DatabasePath, key_, h).run(sel, path("out"));
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+
+    // Before the table's status lines: a step then a yield for each slice
+    // copied (the first the step that ended the table before and the
+    // yield that began this one's job).
+    const int status = int(events.indexOf("S"));
+    ASSERT_GT(status, 0);
+    int slices = 0;
+    for (int i = status - 1; i >= 1 && events[i] == "Y" && events[i - 1] == "P"; i -= 2) ++slices;
+    EXPECT_GE(slices, 3);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+
+    db::Connection b;
+    b.open(out.file, key_);
+    EXPECT_EQ(b.scalar("SELECT count(*) FROM Deductee_Trans").toInt(), rows / 3 * 2);
+    EXPECT_EQ(column(b, "SELECT SrNo FROM Deductee_Trans ORDER BY rowid LIMIT 3"), (QStringList{"2", "3", "5"}));
 }
 
 TEST_F(BackupTest, WholeDatabaseOfAllYearsAndNoOverwrite) {

@@ -274,6 +274,39 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
     }
 }
 
+// As the restore window runs it (its events handled at each yield): the
+// window is let paint while the file's pages are checked, before the first
+// step is told; a file whose pages do not hold together is refused as
+// without the window, and a sound one merged.
+TEST_F(MergeOfBackup, TheWindowPaintsWhileTheFilesPagesAreChecked) {
+    QStringList events;
+    Merge::Hooks hooks;
+    hooks.status = [&](const QString&) { events << "S"; };
+    hooks.yield = [&] { events << "Y"; };
+    const QString damaged = path("pages.mdb");
+    ASSERT_TRUE(QFile::copy(backup_, damaged));
+    {
+        db::Connection b;
+        b.open(damaged, key_);
+        b.executeScript("PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM "
+                        "sqlite_master WHERE name = 'Deductee_Trans') WHERE name = 'DEDUCTOR_MASTER'");
+    }
+    const QStringList before = dump(db());
+    const auto refused = Merge(db(), damaged, key_, hooks).run({{"Alpha Ltd", "AAAAA1111A", false}});
+    EXPECT_EQ(refused.result, Merge::Outcome::Result::Failed);
+    EXPECT_TRUE(refused.error.contains("is damaged and cannot be taken: the check of its pages found")) << refused.error.toStdString();
+    EXPECT_EQ(dump(db()), before);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), "Y");
+
+    events.clear();
+    const auto out = Merge(db(), backup_, key_, hooks).run({{"Alpha Ltd", "AAAAA1111A", false}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), "Y");
+    EXPECT_TRUE(events.contains("S"));
+}
+
 // The same through the window, by the mouse: a backup without its
 // deduction rows, or whose pages do not hold together, is refused when it
 // is opened; one with text in an amount when Update is pressed. The

@@ -357,6 +357,8 @@ public:
     }
 
     void replaceData(std::vector<QStringList>&& data) {
+        marked_.clear();
+        marked_.shrink_to_fit();
         beginResetModel();
         rows_.resize(size_t(std::min<int>(fixedRows_, int(rows_.size()))));
         rows_.reserve(rows_.size() + data.size());
@@ -370,6 +372,8 @@ public:
     }
 
     void clearAll() {
+        marked_.clear();
+        marked_.shrink_to_fit();
         for (QStringList& row : rows_) row.clear();
         clearStyles();
     }
@@ -400,6 +404,9 @@ public:
 
     FlexGrid* grid_;
     std::vector<QStringList> rows_;
+    // The rows at the last markRowsUnchanged(), sharing their cells with
+    // rows_ until a row is written (an empty list: a row unmarked).
+    std::vector<QStringList> marked_;
     int cols_ = 0;
     int fixedRows_ = 1;
     int fixedCols_ = 0;
@@ -780,6 +787,24 @@ void FlexGrid::removeItem(int row) {
     if (!currentIndex().isValid()) restoreCurrent(std::min(r, Rows() - 1), c);
     else { prevRow_ = Row(); prevCol_ = Col(); }
     emit rowRemoved(row);
+}
+
+void FlexGrid::markRowsUnchanged() {
+    model_->marked_ = model_->rows_;
+}
+
+bool FlexGrid::rowUnchangedSinceMark(int row) const {
+    const auto& marked = model_->marked_;
+    const auto& rows = model_->rows_;
+    if (row < 0 || size_t(row) >= marked.size() || size_t(row) >= rows.size()) return false;
+    const QStringList& was = marked[size_t(row)];
+    // An empty list shares nothing that tells it from another empty one.
+    return !was.isEmpty() && was.isSharedWith(rows[size_t(row)]);
+}
+
+void FlexGrid::unmarkRow(int row) {
+    auto& marked = model_->marked_;
+    if (row >= 0 && size_t(row) < marked.size()) marked[size_t(row)] = QStringList();
 }
 
 void FlexGrid::setData(std::vector<QStringList>&& rows) {

@@ -75,6 +75,19 @@ public:
     // cellChanged.
     void setData(std::vector<QStringList>&& rows);
 
+    // A mark of the data rows as they stand now, each row's cells shared with
+    // the grid rather than copied, so that a save can pass over the rows no
+    // one has written since it stored them. A row stays unchanged while it
+    // stands at its place and no cell of it is given another text; a row
+    // inserted or removed above it, a new load (setData) or clear() leaves
+    // it changed. setData and clear drop the mark, and its memory with it.
+    void markRowsUnchanged();
+    // Whether data row `row` is unchanged since the last mark (false where
+    // there is none).
+    bool rowUnchangedSinceMark(int row) const;
+    // Counts row `row` as changed until the next mark.
+    void unmarkRow(int row);
+
     // Current cell and selection. Row()/Col() are -1 when there is none.
     int Row() const;
     void setRow(int row);

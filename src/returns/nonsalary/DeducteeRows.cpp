@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
@@ -268,17 +269,14 @@ void copyChallans(const std::vector<ChallanCells>& challans, Get get, Set set) {
     }
 }
 
-// The same for loaded rows before they reach the grid.
-void copyChallans(std::vector<QStringList>& rows, const FlexGrid& ch, const ChallanGridColumns& cc) {
-    const auto bySerial = challanCellsBySerial(ch, cc);
-    for (QStringList& row : rows) {
-        if (row.size() < kDeducteeGridCols) continue;
-        const Decimal serial = numericValue(row[ColChallanSrNo]);
-        if (serial.isZero()) continue;
-        const auto it = bySerial.find(serial);
-        if (it == bySerial.end()) continue;
-        copyChallans(it->second, [&](int col) { return row[col]; }, [&](int col, const QString& t) { row[col] = t; });
-    }
+// The same for a loaded row before it reaches the grid.
+void copyChallans(QStringList& row, const std::map<Decimal, std::vector<ChallanCells>>& bySerial) {
+    if (row.size() < kDeducteeGridCols) return;
+    const Decimal serial = numericValue(row[ColChallanSrNo]);
+    if (serial.isZero()) return;
+    const auto it = bySerial.find(serial);
+    if (it == bySerial.end()) return;
+    copyChallans(it->second, [&](int col) { return row[col]; }, [&](int col, const QString& t) { row[col] = t; });
 }
 
 } // namespace
@@ -516,8 +514,8 @@ private:
     QElapsedTimer t_;
 };
 
-// The columns the grid shows, and only those: the load reads no column it
-// does not show (the statement's key, the challan's own amounts).
+// The columns the grid shows, and the few the save's comparison needs: the
+// load reads no other column (the statement's key, the challan's fee).
 const char* const kLoadedColumns[] = {
     "SRNO", "SECCODE", "DEDUCTCODE", "DECODE", "COLLCODE", "Pan", "AMTPAY", "DtAmtPaid", "TaxDed", "GInd", "AmtDed",
     "DtTaxDed", "DtTaxPaid", "BBC", "ChNo", "DtTaxCert", "NLDed", "Sec_Id", "BookEntry", "CertNo", "DEDSCHG",
@@ -525,17 +523,31 @@ const char* const kLoadedColumns[] = {
     "TDSRatebyIT_DTAA", "Natr_Remit_ID", "Ack_15CCA", "Remit_CtryCode", "AmtCashWitdrwlExces1Cr",
     "AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", "AmtCshWitdrwlAcces1CrSubClasBofClasii",
     "AmtCashWitdrwlExces3Cr", "AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii",
-    "AmtCshWitdrwlAcces3CrSubClasBofClasii", "NonResident", "PermntEstblshmntIndia", "CollctOptOutTaxReg115BAC1A"
+    "AmtCshWitdrwlAcces3CrSubClasBofClasii", "NonResident", "PermntEstblshmntIndia", "CollctOptOutTaxReg115BAC1A",
+    // Not shown, but stored by the save from the row's place, the master's
+    // reference number and the challan's cells: read to tell whether a row
+    // as shown stores as it stands.
+    "RowNo", "DeRefNo", "CHDTTAXDEPO", "CHTOTTDS", "CHINTEREST", "CHOTHERS", "CHTOTAL"
 };
+// The dates among them: a blank one is stored as NULL.
+bool isDateColumn(const QString& name) {
+    return name.startsWith(QLatin1String("Dt"), Qt::CaseInsensitive) || name == QLatin1String("CHDTTAXDEPO");
+}
+
+const QStringList& loadedNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const char* c : kLoadedColumns) n << QString::fromLatin1(c);
+        return n;
+    }();
+    return names;
+}
 
 const QString& loadSql() {
-    static const QString sql = [] {
-        QStringList names;
-        for (const char* n : kLoadedColumns) names << QString::fromLatin1(n);
-        return QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
-                              "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
-            .arg(names.join(QStringLiteral(", ")));
-    }();
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
+                       "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
+            .arg(loadedNames().join(QStringLiteral(", ")));
     return sql;
 }
 
@@ -552,25 +564,27 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     LayOutDeducteeGrid(d, formNo);
 
     const Params key{Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)};
-    Recordset rs = c.query(loadSql(), key);
-    if (rs.eof()) {
+    // The statement's rows are read as they are shown, one at a time, never
+    // held whole (the grid's cells are what the load keeps): first the
+    // deductee codes they hold and their number, then the rows.
+    std::vector<std::int64_t> codes;
+    int count = 0;
+    c.forEachRow(QStringLiteral("SELECT DECODE FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
+                                "AND QUARTER = ? AND FQUARTER = ?"),
+                 key, [&](const tds::db::RowView& row) {
+                     ++count;
+                     const Decimal code = numericValue(row.text(0));
+                     if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+                 });
+    if (count == 0) {
         LayOutDeducteeGrid(d, formNo);
         return;
     }
-    const int count = rs.recordCount();
     if (progress.begin) progress.begin(QStringLiteral("Loading..."), count);
 
-    // The deductees of the statement, read once by the codes its rows hold
-    // (not by selecting the statement's rows a second time).
+    // The deductees of the statement, read once by the codes its rows hold.
     std::unordered_map<long long, MasterRow> masters;
     {
-        const int deCodeAt = rs.indexOf(QStringLiteral("DECODE"));
-        std::vector<std::int64_t> codes;
-        codes.reserve(rs.rows().size());
-        for (const auto& row : rs.rows()) {
-            const Decimal code = numericValue(row[size_t(deCodeAt)].toText());
-            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
-        }
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         const std::vector<std::int64_t> asked = codes;
@@ -611,16 +625,21 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     const int finalRows = std::max(d.Rows(), count + 2);
     std::vector<QStringList> grid(size_t(finalRows - 1));
     Yielder yield(progress.yield);
-    // Columns by name, each name looked up once for the whole walk.
+    // The row being read, and its columns by name, each name looked up
+    // once for the whole walk.
+    const QStringList& names = loadedNames();
+    const int columns = int(names.size());
+    std::vector<Value> current(static_cast<size_t>(columns));
     std::unordered_map<const char*, int> columnIndex;
     const auto f = [&](const char* name) -> const Value& {
         auto it = columnIndex.find(name);
         if (it == columnIndex.end()) {
-            const int i = rs.indexOf(QString::fromLatin1(name));
-            if (i < 0) return rs.field(QString::fromLatin1(name));   // throws: no such column
+            int i = columns - 1;
+            while (i >= 0 && names[i].compare(QLatin1String(name), Qt::CaseInsensitive) != 0) --i;
+            if (i < 0) throw DbError(QStringLiteral("Deductee_Trans: the load reads no column %1.").arg(QLatin1String(name)));
             it = columnIndex.emplace(name, i).first;
         }
-        return rs.field(it->second);
+        return current[size_t(it->second)];
     };
     // Stored numbers (whole numbers and reals) give their texts through the
     // shared ones, keyed by the number; texts as they stand.
@@ -647,8 +666,45 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return v.type() == Value::Type::Integer ? serialTexts.get(v.toInt64(), [&] { return serialCell(v); }) : serialCell(v);
     };
 
+    // The rows that the save would store otherwise than the table holds
+    // them (a NULL it writes as a value, a text it trims, a code, PAN, rate
+    // section or challan cell the load put in place of the stored one, a
+    // row moved from its stored place): the save writes them though no one
+    // edits them, as it writes every row edited.
+    const auto bySerial = challanCellsBySerial(ch, cc);
+    std::vector<int> notAsStored;
+    std::vector<char> dateColumn(static_cast<size_t>(columns));
+    for (int k = 0; k < columns; ++k) dateColumn[size_t(k)] = isDateColumn(names[k]);
+    QHash<QString, bool> datesStoredAsShown;
+    const auto dateAsStored = [&](const char* name, const QString& shown) {
+        const Value& v = f(name);
+        if (v.isNull()) return shown.trimmed().isEmpty();
+        if (v.type() != Value::Type::Text) return false;
+        const QString stored = v.toText();
+        auto it = datesStoredAsShown.find(stored);
+        if (it == datesStoredAsShown.end()) it = datesStoredAsShown.insert(stored, dateValue(shown) == v);
+        return *it;
+    };
+    const auto amountAsStored = [&](const char* name, const QString& shown) {
+        const Value& v = f(name);
+        return isNumber(v) && v.toDecimal() == numericValue(shown);
+    };
+    const auto valuesAsStored = [&] {
+        for (int k = 0; k < columns; ++k) {
+            const Value& v = current[size_t(k)];
+            if (v.isNull()) {
+                if (!dateColumn[size_t(k)]) return false;
+            } else if (v.type() == Value::Type::Text) {
+                const QString t = v.toText();
+                if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) return false;
+            }
+        }
+        return true;
+    };
+
     int i = 0;
-    for (; !rs.eof(); rs.moveNext(), ++i) {
+    c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
+        for (int k = 0; k < columns; ++k) current[size_t(k)] = row.value(k);
         if (progress.step) progress.step();
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
@@ -718,11 +774,37 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColPermanentEstablishment, text("PermntEstblshmntIndia"));
         set(ColOptOut115BAC, text("CollctOptOutTaxReg115BAC1A"));
 
+        const QString shownBranch = cells[ColBankBranchCode], shownChallanNo = cells[ColChallanNo],
+                      shownSection = cells[ColSectionCode], shownTdsCode = cells[ColTdsCode];
+        copyChallans(cells, bySerial);
+        const bool asStored =
+            valuesAsStored() && !secId.isZero() && wholeNumber(numericValue(cells[ColInternalSrNo])) != 0 &&
+            wholeNumber(numericValue(cells[ColDDRecNo])) != 0 && cells[ColDeducteeCode] == text("DEDUCTCODE") &&
+            cells[ColPan] == text("Pan") && cells[ColGrossingUp] == text("GInd") &&
+            f("RowNo").toInt64() == i + 1 && cells[ColDeducteeRefNo].trimmed() == text("DeRefNo") &&
+            cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
+            cells[ColSectionCode] == shownSection && cells[ColTdsCode] == shownTdsCode &&
+            dateAsStored("DtAmtPaid", cells[ColPaymentDate]) && dateAsStored("DtTaxDed", cells[ColDeductionDate]) &&
+            dateAsStored("DtTaxPaid", cells[ColTaxDepositedDate]) &&
+            dateAsStored("DtTaxCert", cells[ColCertificateDate]) &&
+            (f("CHDTTAXDEPO").isNull() ? cells[ColChallanDepositDate].trimmed().isEmpty()
+                                       : dateValue(cells[ColChallanDepositDate], false) == f("CHDTTAXDEPO")) &&
+            amountAsStored("CHTOTTDS", cells[ColChallanTds]) &&
+            amountAsStored("CHINTEREST", cells[ColChallanInterest]) &&
+            amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
+        if (!asStored) notAsStored.push_back(i);
+
+        // (Rows stored between the count and this read: the grid grows.)
+        if (size_t(i) + 1 >= grid.size()) grid.resize(size_t(i) + 2);
         grid[size_t(i)] = std::move(cells);
+        ++i;
         yield();
-    }
-    copyChallans(grid, ch, cc);
+    });
     d.setData(std::move(grid));
+    // What the save passes over until a row is edited.
+    const int first = d.FixedRows();
+    d.markRowsUnchanged();
+    for (const int k : notAsStored) d.unmarkRow(first + k);
     ShadeDeducteeColumns(d);
 }
 
@@ -807,10 +889,9 @@ const QString& insertSql() {
 // code the routine has written is read by it again for its later rows.
 class MasterNumbers {
 public:
-    void read(const FlexGrid& g) {
+    void read(const FlexGrid& g, const std::vector<int>& rows) {
         std::vector<std::int64_t> codes;
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (!IsStoredDeducteeRow(g, r)) continue;
+        for (const int r : rows) {
             bool ok = false;
             const long long code = g.TextMatrix(r, ColDeCode).trimmed().toLongLong(&ok);
             if (ok) codes.push_back(code);
@@ -888,8 +969,14 @@ void addRowValues(Params& out, const FlexGrid& g, int r, const DeducteeStatement
 bool IsStoredDeducteeRow(const FlexGrid& g, int row) { return !g.TextMatrix(row, ColDeducteeName).isEmpty(); }
 
 void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st, const DeducteeProgress& progress) {
-    const int rows = g.Rows();
-    if (progress.begin) progress.begin(QStringLiteral("Saving..."), rows - 1);
+    // The rows to write: every row with a deductee name but those stored as
+    // they stand, unchanged since the load or the last save marked them (the
+    // load marks only rows that store as they are shown, with their serial
+    // and DD record number; the save, the rows it has stored).
+    std::vector<int> toWrite;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (!g.rowUnchangedSinceMark(r) && IsStoredDeducteeRow(g, r)) toWrite.push_back(r);
+    if (progress.begin) progress.begin(QStringLiteral("Saving..."), int(toWrite.size()));
     struct Written { int row; QString internalSrNo, ddRecNo; };
     std::vector<Written> written;
     try {
@@ -905,12 +992,10 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
         tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"),
                                              tds::returns::StoredRowUpdate::Selects::OneRow);
-        MasterNumbers masterNumbers;
-        masterNumbers.read(g);
         SaveMemos memos;
+        std::unordered_set<long long> deCodesWritten;
 
-        for (int r = 1; r < rows; ++r) {
-            if (!IsStoredDeducteeRow(g, r)) continue;
+        for (const int r : toWrite) {
             if (progress.step) progress.step();
             written.push_back({r, g.TextMatrix(r, ColInternalSrNo), g.TextMatrix(r, ColDDRecNo)});
 
@@ -945,10 +1030,27 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                     if (srno >= nextSrNo) nextSrNo = srno + 1;
                 }
             }
-            masterNumbers.update(deCode, deCodeText, g.TextMatrix(r, ColDeducteeRefNo).trimmed(),
+            deCodesWritten.insert(deCode);
+        }
+        // The master takes the numbers of each deductee's last row in grid
+        // order, for the deductees of the rows written.
+        std::vector<int> lastRows;
+        for (int r = g.Rows() - 1; r >= 1 && !deCodesWritten.empty(); --r) {
+            if (!IsStoredDeducteeRow(g, r)) continue;
+            bool isNumber = false;
+            const long long deCode = g.TextMatrix(r, ColDeCode).trimmed().toLongLong(&isNumber);
+            if (isNumber && deCodesWritten.erase(deCode) > 0) lastRows.push_back(r);
+        }
+        std::sort(lastRows.begin(), lastRows.end());
+        MasterNumbers masterNumbers;
+        masterNumbers.read(g, lastRows);
+        for (const int r : lastRows) {
+            const QString deCodeText = g.TextMatrix(r, ColDeCode).trimmed();
+            masterNumbers.update(deCodeText.toLongLong(), deCodeText, g.TextMatrix(r, ColDeducteeRefNo).trimmed(),
                                  g.TextMatrix(r, ColCertNoIssuedByAO).trimmed());
         }
         tx.commit();
+        g.markRowsUnchanged();
     } catch (...) {
         // Nothing of this save is stored: the rows it numbered are new rows
         // again for the next save.

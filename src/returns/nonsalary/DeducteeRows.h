@@ -39,8 +39,9 @@ struct DeducteeProgress {
     std::function<void(const QString& status, int maximum)> begin;   // "Loading..." / "Saving..."
     std::function<void()> step;
     std::function<void()> end;
-    // Lets the window handle its pending events (the load calls it as it
-    // goes; the save never does once its transaction has begun).
+    // Lets the window repaint (the load calls it as it goes, while it reads
+    // the statement's rows: no user input is to be handled then; the save
+    // never calls it once its transaction has begun).
     std::function<void()> yield;
 };
 
@@ -189,8 +190,10 @@ bool IsDeducteeAmountColumn(int col);
 // serial, DD record number, grid row at the last save), lays it out afresh
 // first and leaves at least one empty row below the last entry; then shades
 // it and copies the challans in. Every stored row is shown, a NULL reading
-// as empty. The rows are read whole before the grid is filled, so a
-// database failure (thrown) leaves the grid laid out and empty.
+// as empty. The rows are read one at a time into the grid's cells (never
+// held whole), and the grid takes the cells only once every row is read, so
+// a database failure (thrown) leaves the grid laid out and empty. Marks the
+// rows that store as they are shown as unchanged (FlexGrid), for the save.
 void LoadDeducteeDetails(FlexGrid& deductees, const FlexGrid& challans, const ChallanGridColumns& cc,
                          tds::db::Connection& c, const DeducteeStatement& st, const QString& formNo,
                          const DeducteeProgress& progress = {});
@@ -198,11 +201,14 @@ void LoadDeducteeDetails(FlexGrid& deductees, const FlexGrid& challans, const Ch
 // Whether the save stores grid row `row`: it has a deductee name.
 bool IsStoredDeducteeRow(const FlexGrid& deductees, int row);
 
-// Writes every grid row with a deductee name in one transaction: a row
-// without a DD record number gets the next of its challan, a row without an
-// internal serial is inserted with the next SRNO of the table, any other is
-// updated by its SRNO; the deductee master takes the row's reference and
-// certificate numbers. On success the numbers stand in the grid. On failure
+// Writes every grid row with a deductee name in one transaction, but the
+// rows unchanged since the load or the last save stored them (FlexGrid's
+// mark), which it does not visit: a row without a DD record number gets the
+// next of its challan, a row without an internal serial is inserted with
+// the next SRNO of the table, any other is updated by its SRNO; the
+// deductee master of each row written takes the reference and certificate
+// numbers of that deductee's last row in the grid. On success the numbers
+// stand in the grid and every row is marked as stored. On failure
 // everything is rolled back, the grid's internal serials and DD record
 // numbers are put back as they were before the save, and the error is
 // thrown.

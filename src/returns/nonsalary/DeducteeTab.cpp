@@ -102,7 +102,9 @@ DeducteeProgress DeducteeTab::progress() {
     };
     p.step = [this] { w_.StepProgress(); };
     p.end = [this] { w_.EndProgress(); };
-    p.yield = [] { QCoreApplication::processEvents(); };
+    // The window repaints; the user's keys and clicks wait for the load's
+    // end (it reads the statement's rows as it goes).
+    p.yield = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     return p;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "returns/salary/RowStatements.h"
@@ -116,6 +118,37 @@ bool fillFromMaster(db::Connection& c, SalaryRow& row, long long deCode) {
     return true;
 }
 
+// The master rows of the codes, read in one pass (what fillFromMaster
+// reads for each): by code, the first row of a code kept.
+struct MasterCells {
+    QString pan, name, category;
+};
+std::unordered_map<long long, MasterCells> mastersOf(db::Connection& c, std::vector<std::int64_t> codes) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const std::vector<std::int64_t> asked = codes;
+    std::unordered_map<long long, MasterCells> found;
+    db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER"),
+                         QStringLiteral("DECODE"), std::move(codes), [&](const db::RowView& r) {
+                             const Decimal code = r.toDecimal(0);
+                             const long long k = whole(code);
+                             if (code != Decimal(k) || !std::binary_search(asked.begin(), asked.end(), k)) return;
+                             found.try_emplace(k, MasterCells{r.text(1), r.text(2), r.text(3)});
+                         });
+    return found;
+}
+
+// A row's master cells as fillFromMaster writes them; false when the code
+// has no master row.
+bool fillFromMasters(const std::unordered_map<long long, MasterCells>& masters, SalaryRow& row, long long deCode) {
+    const auto m = masters.find(deCode);
+    if (m == masters.end()) return false;
+    row[SD::PAN] = m->second.pan;
+    row[SD::Name] = m->second.name;
+    row[SD::Category] = m->second.category;
+    return true;
+}
+
 Params statementParams(const StatementKey& key) {
     return {Value(key.drCode), Value(key.prevYear), Value(key.quarter)};
 }
@@ -141,6 +174,35 @@ Decimal sumOfDeductionRows(db::Connection& c, const StatementKey& key, long long
     for (; !rs.eof(); rs.moveNext())
         for (const char* col : columns) sum += rs.field(QString::fromLatin1(col)).toDecimal();   // NULL counts 0
     return sum;
+}
+
+// GetYearTDS of every employee of the deductor, in one query: by the
+// employee's code, as its own query matches it (a whole number).
+std::unordered_map<long long, Decimal> yearTDSByEmployee(db::Connection& c, const StatementKey& key) {
+    std::unordered_map<long long, Decimal> sums;
+    c.forEachRow(QStringLiteral("SELECT DeCode, TDSITax, TDSSChg, EducationCess FROM ") + kDeductionTable +
+                     QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter IN (1, 2, 3, 4)"),
+                 {Value(key.drCode), Value(key.prevYear)}, [&](const db::RowView& r) {
+                     const Value code = r.value(0);
+                     long long k = 0;
+                     if (code.type() == Value::Type::Integer) {
+                         k = code.toInt64();
+                     } else if (code.type() == Value::Type::Real) {
+                         const double d = code.toDouble();
+                         if (d != std::floor(d) || std::abs(d) > 9e15) return;
+                         k = static_cast<long long>(d);
+                     } else {
+                         return;   // a text or NULL code equals no whole number
+                     }
+                     Decimal& sum = sums[k];
+                     for (int col = 1; col <= 3; ++col) sum += r.value(col).toDecimal();   // NULL counts 0
+                 });
+    return sums;
+}
+Decimal yearTDSOf(const std::unordered_map<long long, Decimal>& sums, long long deCode) {
+    if (deCode == 0) return Decimal();
+    const auto it = sums.find(deCode);
+    return it == sums.end() ? Decimal() : it->second;
 }
 
 QString yearStart(const StatementKey& key) {
@@ -205,9 +267,22 @@ QString convertedCell(const Value& v, Conv conv) {
     return t;
 }
 
-void applyMap(const db::Recordset& rs, SalaryRow& row, const LoadMap& m) {
-    row[m.col] = convertedCell(rs.field(QString::fromLatin1(m.column)), m.conv);
-}
+// The fields of a load's maps, each column found once for all rows by its
+// name (a column the rows lack throws, as a look-up by name does).
+class MappedFields {
+public:
+    void add(const db::Recordset& rs, const LoadMap& m) {
+        const int at = rs.indexOf(QString::fromLatin1(m.column));
+        if (at < 0) rs.field(QString::fromLatin1(m.column));   // throws: no such column
+        maps_.push_back({m, at});
+    }
+    void apply(const db::Recordset& rs, SalaryRow& row) const {
+        for (const auto& [m, at] : maps_) row[m.col] = convertedCell(rs.field(at), m.conv);
+    }
+
+private:
+    std::vector<std::pair<LoadMap, int>> maps_;
+};
 
 // A seeded row completed from the employee's deduction row of the quarter.
 void completeFromDeductionRow(db::Connection& c, const StatementKey& key, const db::Recordset& d, SalaryRow& row) {
@@ -781,6 +856,16 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
                                statementParams(key));
     if (!rs.eof()) {
         const int total = rs.recordCount();
+        // The employees' master rows and their year's tax deducted, each
+        // read once for all rows.
+        std::vector<std::int64_t> codes;
+        const int deCodeAt = rs.indexOf(QStringLiteral("DECODE"));
+        for (const auto& stored : rs.rows()) codes.push_back(whole(V::numericValue(stored[size_t(deCodeAt)].toText())));
+        const auto masters = mastersOf(c, std::move(codes));
+        const auto yearTDS = yearTDSByEmployee(c, key);
+        MappedFields mapped;
+        for (const StoreMap& m : kStore)
+            if (m.load != Conv::None) mapped.add(rs, {m.column, m.col, m.load});
         int r = 1;
         for (; !rs.eof(); rs.moveNext(), ++r) {
             if (progress) progress(r, total);
@@ -789,11 +874,10 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
             row[SD::InternalSrNo] = rs.text(QStringLiteral("SRNO"));
             row[SD::EmpSrNo] = rs.text(QStringLiteral("EmpSrNo"));
             row[SD::HiddenDecode] = rs.text(QStringLiteral("DECODE"));
-            fillFromMaster(c, row, masterKey(row));
+            fillFromMasters(masters, row, masterKey(row));
             row[SD::Category] = categoryText(row[SD::Category]);
-            for (const StoreMap& m : kStore)
-                if (m.load != Conv::None) applyMap(rs, row, {m.column, m.col, m.load});
-            row[SD::YearTDS] = plainNumber(GetYearTDS(c, key, masterKey(row)));
+            mapped.apply(rs, row);
+            row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, masterKey(row)));
             row[SD::SDRecNo] = recNoCell(rs.field(QStringLiteral("SDRecNo")));
         }
         return SalarySource::Stored;
@@ -830,6 +914,14 @@ void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, Sala
                                    QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ? ORDER BY ChSrNo"),
                                statementParams(key));
     const int total = rs.recordCount();
+    std::vector<std::int64_t> codes;
+    const int deCodeAt = rs.indexOf(QStringLiteral("DeCode"));
+    for (const auto& stored : rs.rows()) codes.push_back(whole(V::numericValue(stored[size_t(deCodeAt)].toText())));
+    const auto masters = mastersOf(c, std::move(codes));
+    const auto yearTDS = yearTDSByEmployee(c, key);
+    MappedFields mapped;
+    if (!rs.eof())
+        for (const LoadMap& m : kDeductionRowMap) mapped.add(rs, m);
     int done = 0;
     int r = 1;
     for (; !rs.eof(); rs.moveNext()) {
@@ -838,9 +930,9 @@ void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, Sala
         ensureRowAfter(rows, r);
         SalaryRow& row = rows[size_t(r - 1)];
         row[SD::HiddenDecode] = rs.text(QStringLiteral("DeCode"));
-        if (fillFromMaster(c, row, masterKey(row))) row[SD::Category] = categoryText(row[SD::Category]);
-        for (const LoadMap& m : kDeductionRowMap) applyMap(rs, row, m);
-        row[SD::YearTDS] = plainNumber(GetYearTDS(c, key, masterKey(row)));
+        if (fillFromMasters(masters, row, masterKey(row))) row[SD::Category] = categoryText(row[SD::Category]);
+        mapped.apply(rs, row);
+        row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, masterKey(row)));
         ++r;
     }
 }

@@ -3,6 +3,7 @@
 // rows back, and deleting rows with their dependent rows.
 #include "salary_details_support.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include "returns/salary/SalaryDetailsData.h"
 
@@ -162,6 +163,56 @@ TEST_F(SalarySaveTest, StoredRowsLoadBackAsSaved) {
     EXPECT_EQ(w.cell(2, SD::Profit17_3), QString());      // a stored 0 nobody typed shows as the page left it
     EXPECT_EQ(w.cell(2, SD::Perq17_2), QString());        // a stored empty text
     EXPECT_EQ(w.cell(2, SD::CurrEmplrSal), QStringLiteral("400000.00"));   // from the recomputation
+}
+
+// The stored rows of many employees load with their names, PANs and
+// categories from the master and their year's tax deducted over the four
+// quarters (TDS, surcharge and cess; NULL counting 0), read in a few
+// queries whatever the number of rows, not in two a row; an employee
+// without a master row keeps no name, one of no deduction rows a tax of 0.
+TEST_F(SalarySaveTest, ManyStoredRowsLoadInAFewReadsOfTheMastersAndTheYearsTax) {
+    deductor(5);
+    const int kEmployees = 30;
+    int srno = 0;
+    for (int e = 1; e <= kEmployees; ++e) {
+        if (e != 7) employee(100 + e, 5, QStringLiteral("Employee %1").arg(e), e % 2 ? "W" : "M", QStringLiteral("AAAPE%1E").arg(1000 + e));
+        db.execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DrCode, Prev_Year, FQuarter, DECODE, EmpSrNo, RowNo, "
+                                  "SDRecNo, AmtSal) VALUES (?, 5, '2025', 4, ?, ?, ?, ?, 600000)"),
+                   {Value(e), Value(100 + e), Value(QString::number(e)), Value(e), Value(e)});
+        if (e == 9) continue;   // no deduction rows
+        for (int q = 1; q <= 4; ++q)
+            db.execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, "
+                                      "TDSITax, TDSSChg, EducationCess) VALUES (?, 5, '2025', ?, ?, 1, ?, ?, 40)"),
+                       {Value(++srno), Value(q), Value(100 + e), Value(1000 + e), q == 2 ? Value() : Value(10)});
+    }
+    // Another deductor's and another year's rows of the same employee count nothing.
+    db.execute("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, TDSITax) VALUES "
+               "(9001, 6, '2025', 1, 101, 5000), (9002, 5, '2024', 1, 101, 5000)");
+
+    PageWindow w(db, StatementKey{5, QStringLiteral("2025"), 4});
+    int reads = 0;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* n, void*, void* sql) {
+            const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+            if (text.contains(QLatin1String("DEDUCTEE_MASTER"), Qt::CaseInsensitive) ||
+                text.contains(QLatin1String("24_DEDUCTEE_TRANS"), Qt::CaseInsensitive))
+                ++*static_cast<int*>(n);
+            return 0;
+        },
+        &reads);
+    w.page->LoadSalaryPage();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    EXPECT_LE(reads, 4);
+
+    for (int e = 1; e <= kEmployees; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(w.cell(e, SD::Name), e == 7 ? QString() : QStringLiteral("Employee %1").arg(e));
+        EXPECT_EQ(w.cell(e, SD::PAN), e == 7 ? QString() : QStringLiteral("AAAPE%1E").arg(1000 + e));
+        if (e != 7) EXPECT_EQ(w.cell(e, SD::Category), e % 2 ? QStringLiteral("Woman") : QStringLiteral("Male"));
+        // Four quarters of 1000 + e, cess 40 and a surcharge of 10 in three of them.
+        EXPECT_EQ(w.cell(e, SD::YearTDS), e == 9 ? QStringLiteral("0") : QString::number(4 * (1000 + e + 40) + 30));
+    }
 }
 
 TEST_F(SalarySaveTest, OtherChapterVIARowsByYearEnd) {
