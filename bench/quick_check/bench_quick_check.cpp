@@ -1,7 +1,7 @@
 // The quick check of a data file of 250 MB (deductee rows added until the
 // file is that large), printed beside the least a check of every page can
-// do in the same run: reading the file's bytes once. Medians of three runs
-// of each, taken in turn.
+// do in the same run: reading the file's bytes once. Both run alternately
+// (timing.h), their medians and the spread printed.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -19,10 +19,6 @@ using namespace tds;
 
 namespace {
 const qint64 kBytes = qint64(tds::bench::benchSize(250, 2)) * 1024 * 1024;
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 }
 
 int main(int argc, char** argv) {
@@ -45,23 +41,29 @@ int main(int argc, char** argv) {
         }
     }
     const qint64 size = QFileInfo(path).size();
-    std::vector<double> checks, reads;
-    for (int run = 0; run < 3; ++run) {
-        reads.push_back(bench::timeMs([&] {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            while (!f.read(1 << 20).isEmpty()) {}
-        }));
-        QString found;
-        checks.push_back(bench::timeMs([&] {
-            db::Connection c;
-            c.open(path, key);
-            found = db::dataFileDamage(c, path);
-        }));
-        if (!found.isEmpty()) return bench::failed("the check found damage", found);
-    }
-    const double check = median(checks), read = median(reads);
+    bench::Series checks, reads;
+    QString found;
+    bench::alternate({&checks, &reads}, [&](int run) {
+        bench::inOrder(
+            run,
+            [&] {
+                checks.time([&] {
+                    db::Connection c;
+                    c.open(path, key);
+                    found = db::dataFileDamage(c, path);
+                });
+            },
+            [&] {
+                reads.time([&] {
+                    QFile f(path);
+                    f.open(QIODevice::ReadOnly);
+                    while (!f.read(1 << 20).isEmpty()) {}
+                });
+            });
+    });
+    if (!found.isEmpty()) return bench::failed("the check found damage", found);
     std::printf("quick check of a data file of %.0f MB: %.0f ms; reading its bytes once: %.0f ms; ratio %.1f\n",
-                double(size) / 1048576.0, check, read, check / read);
+                double(size) / 1048576.0, checks.ms(), reads.ms(), bench::ratioOf(checks, reads).ofMedians);
+    bench::printSpread("quick check / read", checks, reads);
     return 0;
 }
