@@ -495,6 +495,28 @@ SalaryEntryRule corrRule(int c) {
 
 } // namespace
 
+tds::salary::SalaryArithmetic Corr24SalaryArithmetic() {
+    tds::salary::SalaryArithmetic a;
+    a.regime = S::WhthrOptTx_1115BAC;
+    a.target = Corr24SalColumnOf;
+    a.sal17_1 = S::AmtSal; a.perq17_2 = S::ValPerq; a.profit17_3 = S::ProftLieuSalSec17_3;
+    a.currEmplrSal = S::TaxableCurrEmplr; a.prevEmplrSal = S::PrevEmplyrAmtSal; a.totalSalary = S::TaxSal;
+    a.travel10_5 = S::TrvlConcSec10_5; a.gratuity10_10 = S::GratuitySec10_10; a.pension10_10A = S::ComutdPensnSec10_10A;
+    a.leave10_10AA = S::LeaveSalEncashmntSec10_10AA; a.hra10_13A = S::AmtHRA; a.special10_14 = -1;
+    a.other10 = S::Exemptus10; a.sec10Total = S::Sec10_Total; a.ded16_2 = S::Ded16_2; a.ded16_3 = S::Ded16_3;
+    a.ded16_ia = S::Ded16_4; a.ded16Total = S::TotDed; a.incomeSalary = S::IncChg; a.incomeOther = S::IncHP;
+    a.incomeOtherSrc = S::IncOtherSrcsSec192_2B; a.grossTotal = S::GrInc; a.c80 = S::Ded_80C; a.ccc80 = S::Ded_80CCC;
+    a.ccd80 = S::Ded_80CCD; a.cch80 = -1; a.cch1_80 = -1; a.cce80 = S::Ded_80CCE; a.c80Family = S::Ded80_Total;
+    a.ccf80 = S::Ded_80CCF; a.ccg80 = S::Ded_80CCG; a.ccd1b80 = S::Ded_80CCD_1B; a.ccd2_80 = S::Ded_80CCD_2;
+    a.d80 = S::Ded_80D; a.e80 = S::Ded_80E; a.g80 = S::AmtDed80G; a.tta80 = S::Ded_80TTA; a.via = S::AmtDedVIA;
+    a.viaTotal = S::TotAmtDed; a.taxableIncome = S::TotTaxInc; a.incomeTax = S::IncTaxonTot; a.surcharge = S::IncSChg;
+    a.cess = S::IncEdCess; a.taxPayable = S::IncTotal; a.rebate87A = S::RebateSec_87A; a.relief89 = S::IncRel89;
+    a.netTax = S::NetTax; a.tdsYear = S::TDS_WholeYear; a.prevEmplrTDS = S::PrevEmplyr_TDS_WholeYear;
+    a.safTax = S::AmtTaxDedSAF; a.totalTDS = S::TotTDSCurr_PrevEmplyr_WholeYear; a.shortfall = S::TaxPayRef;
+    a.saf = -1; a.safRepaid = S::AmntRepdSAF; a.grossInclSAF = S::GrsTotalInclSAF;
+    return a;
+}
+
 tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     tds::salary::SalaryEntryLayout l;
     l.columns = S::Count;
