@@ -98,7 +98,9 @@ std::map<qint64, EmployeeMaster> ReadEmployeeMasters(db::Connection& c, std::vec
     return masters;
 }
 
-QString Corr24CategoryText(const QString& code) { return tds::salary::categoryText(code, QStringLiteral("Above 80")); }
+QString Corr24CategoryText(const QString& code) {
+    return tds::masters::categoryWords(code, tds::masters::CategoryWords::CorrSalary);
+}
 
 namespace {
 
@@ -382,7 +384,7 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
 
 tds::salary::SalaryTaxColumns Corr24TaxColumns() {
     return {S::Ded_Category, S::WhthrOptTx_1115BAC, S::TotTaxInc, S::IncTaxonTot, S::IncSChg, S::IncEdCess,
-            QStringLiteral("Above 80"), S::RebateSec_87A};
+            S::RebateSec_87A};
 }
 
 bool CalculateCorr24Tax(tds::ui::FlexGrid& g, int row, const QString& yearEnd) {
@@ -399,7 +401,7 @@ bool FillCorr24Employee(db::Connection& c, const Corr24Key& key, QStringList& ro
     tds::salary::EmployeeFill fill;
     fill.target = Corr24SalColumnOf;
     fill.serialTables = {kCorrTable, kFiledTable};
-    fill.above80Text = QStringLiteral("Above 80");
+    fill.categoryWords = tds::masters::CategoryWords::CorrSalary;
     fill.amountPaid = false;
     return tds::salary::FillEmployee(c, statementOf(key), row, deCode, fill);
 }
