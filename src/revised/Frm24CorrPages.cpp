@@ -20,6 +20,7 @@
 #include <set>
 
 #include "dataaccess/CDataAccess.h"
+#include "masters/DeducteeCategories.h"
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
@@ -498,7 +499,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
         completePan(r[D::PAN]);
         if (!out.fromCorrection) completePan(r[D::LastPAN]);
         r[D::DNAME] = m->second.name;
-        r[D::Ded_Category] = grid24::deductionCategoryText(m->second.category);
+        r[D::Ded_Category] = tds::masters::categoryWords(m->second.category, tds::masters::CategoryWords::Deduction);
         // The master's number where it has one; else the row's own.
         if (!m->second.refNo.trimmed().isEmpty()) r[D::DeRefNo] = m->second.refNo;
     }
@@ -1184,7 +1185,8 @@ bool Corr24Pages::employeeLookup(int row) {
         g->setTextMatrix(row, D::DNAME, m.text(QStringLiteral("DNAME")));
         g->setTextMatrix(row, D::PAN, m.text(QStringLiteral("PAN")));
         g->setTextMatrix(row, D::DeCode, m.text(QStringLiteral("DECODE")));
-        g->setTextMatrix(row, D::Ded_Category, grid24::deductionCategoryText(m.text(QStringLiteral("Ded_Category"))));
+        g->setTextMatrix(row, D::Ded_Category, tds::masters::categoryWords(m.text(QStringLiteral("Ded_Category")),
+                                                                   tds::masters::CategoryWords::Deduction));
         g->setTextMatrix(row, D::EmpSrNo, m.text(QStringLiteral("DECODE")));
         g->setTextMatrix(row, D::DeRefNo, m.text(QStringLiteral("DeRefNo")));
         g->setTextMatrix(row, D::CertNoIssuedAssngOffc, m.text(QStringLiteral("CertNoIssued")));
