@@ -99,7 +99,9 @@ std::map<qint64, EmployeeMaster> ReadEmployeeMasters(db::Connection& c, std::vec
     return masters;
 }
 
-QString Corr24CategoryText(const QString& code) { return tds::salary::categoryText(code, QStringLiteral("Above 80")); }
+QString Corr24CategoryText(const QString& code) {
+    return tds::masters::categoryWords(code, tds::masters::CategoryWords::CorrSalary);
+}
 
 namespace {
 
@@ -384,7 +386,7 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
 
 tds::salary::SalaryTaxColumns Corr24TaxColumns() {
     return {S::Ded_Category, S::WhthrOptTx_1115BAC, S::TotTaxInc, S::IncTaxonTot, S::IncSChg, S::IncEdCess,
-            QStringLiteral("Above 80"), S::RebateSec_87A};
+            S::RebateSec_87A};
 }
 
 bool CalculateCorr24Tax(tds::ui::FlexGrid& g, int row, const QString& yearEnd) {
@@ -401,7 +403,7 @@ bool FillCorr24Employee(db::Connection& c, const Corr24Key& key, QStringList& ro
     tds::salary::EmployeeFill fill;
     fill.target = Corr24SalColumnOf;
     fill.serialTables = {kCorrTable, kFiledTable};
-    fill.above80Text = QStringLiteral("Above 80");
+    fill.categoryWords = tds::masters::CategoryWords::CorrSalary;
     fill.amountPaid = false;
     return tds::salary::FillEmployee(c, statementOf(key), row, deCode, fill);
 }
@@ -496,6 +498,28 @@ SalaryEntryRule corrRule(int c) {
 }
 
 } // namespace
+
+tds::salary::SalaryArithmetic Corr24SalaryArithmetic() {
+    tds::salary::SalaryArithmetic a;
+    a.regime = S::WhthrOptTx_1115BAC;
+    a.target = Corr24SalColumnOf;
+    a.sal17_1 = S::AmtSal; a.perq17_2 = S::ValPerq; a.profit17_3 = S::ProftLieuSalSec17_3;
+    a.currEmplrSal = S::TaxableCurrEmplr; a.prevEmplrSal = S::PrevEmplyrAmtSal; a.totalSalary = S::TaxSal;
+    a.travel10_5 = S::TrvlConcSec10_5; a.gratuity10_10 = S::GratuitySec10_10; a.pension10_10A = S::ComutdPensnSec10_10A;
+    a.leave10_10AA = S::LeaveSalEncashmntSec10_10AA; a.hra10_13A = S::AmtHRA; a.special10_14 = -1;
+    a.other10 = S::Exemptus10; a.sec10Total = S::Sec10_Total; a.ded16_2 = S::Ded16_2; a.ded16_3 = S::Ded16_3;
+    a.ded16_ia = S::Ded16_4; a.ded16Total = S::TotDed; a.incomeSalary = S::IncChg; a.incomeOther = S::IncHP;
+    a.incomeOtherSrc = S::IncOtherSrcsSec192_2B; a.grossTotal = S::GrInc; a.c80 = S::Ded_80C; a.ccc80 = S::Ded_80CCC;
+    a.ccd80 = S::Ded_80CCD; a.cch80 = -1; a.cch1_80 = -1; a.cce80 = S::Ded_80CCE; a.c80Family = S::Ded80_Total;
+    a.ccf80 = S::Ded_80CCF; a.ccg80 = S::Ded_80CCG; a.ccd1b80 = S::Ded_80CCD_1B; a.ccd2_80 = S::Ded_80CCD_2;
+    a.d80 = S::Ded_80D; a.e80 = S::Ded_80E; a.g80 = S::AmtDed80G; a.tta80 = S::Ded_80TTA; a.via = S::AmtDedVIA;
+    a.viaTotal = S::TotAmtDed; a.taxableIncome = S::TotTaxInc; a.incomeTax = S::IncTaxonTot; a.surcharge = S::IncSChg;
+    a.cess = S::IncEdCess; a.taxPayable = S::IncTotal; a.rebate87A = S::RebateSec_87A; a.relief89 = S::IncRel89;
+    a.netTax = S::NetTax; a.tdsYear = S::TDS_WholeYear; a.prevEmplrTDS = S::PrevEmplyr_TDS_WholeYear;
+    a.safTax = S::AmtTaxDedSAF; a.totalTDS = S::TotTDSCurr_PrevEmplyr_WholeYear; a.shortfall = S::TaxPayRef;
+    a.saf = -1; a.safRepaid = S::AmntRepdSAF; a.grossInclSAF = S::GrsTotalInclSAF;
+    return a;
+}
 
 tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     tds::salary::SalaryEntryLayout l;

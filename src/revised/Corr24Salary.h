@@ -16,7 +16,7 @@
 #include "platform/db/connection.h"
 #include "returns/salary/SalaryDetailsData.h"
 #include "returns/salary/SalaryDetailsGrid.h"
-#include "revised/Frm24CorrPages.h"
+#include "revised/Corr24Columns.h"
 
 namespace tds::ui {
 class FlexGrid;
@@ -62,6 +62,11 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key,
 // as they were.
 int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexGrid& flxSal,
                          const std::function<void(int, int)>& progress = {});
+
+// The row arithmetic of the salary details over the correction's salary
+// grid: no 80CCH columns, the gross total including the superannuation
+// repayment without the fund's answer.
+tds::salary::SalaryArithmetic Corr24SalaryArithmetic();
 
 // The cells the tax of a row reads and writes.
 tds::salary::SalaryTaxColumns Corr24TaxColumns();

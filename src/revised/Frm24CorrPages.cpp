@@ -20,6 +20,7 @@
 #include <set>
 
 #include "dataaccess/CDataAccess.h"
+#include "masters/DeducteeCategories.h"
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
@@ -149,29 +150,6 @@ CorrModeColumns Corr24ModeColumns() {
     m.mode = D::Updt_Code; m.chSrNo = D::ChSrNo; m.totTaxDep = D::TotTaxDep; m.tds = D::TDSITax;
     m.surcharge = D::TDSSChg; m.cess = D::EducationCess;
     return m;
-}
-
-tds::salary::SalaryArithmetic Corr24SalaryArithmetic() {
-    namespace S = Corr24Sal;
-    tds::salary::SalaryArithmetic a;
-    a.regime = S::WhthrOptTx_1115BAC;
-    a.target = Corr24SalColumnOf;
-    a.sal17_1 = S::AmtSal; a.perq17_2 = S::ValPerq; a.profit17_3 = S::ProftLieuSalSec17_3;
-    a.currEmplrSal = S::TaxableCurrEmplr; a.prevEmplrSal = S::PrevEmplyrAmtSal; a.totalSalary = S::TaxSal;
-    a.travel10_5 = S::TrvlConcSec10_5; a.gratuity10_10 = S::GratuitySec10_10; a.pension10_10A = S::ComutdPensnSec10_10A;
-    a.leave10_10AA = S::LeaveSalEncashmntSec10_10AA; a.hra10_13A = S::AmtHRA; a.special10_14 = -1;
-    a.other10 = S::Exemptus10; a.sec10Total = S::Sec10_Total; a.ded16_2 = S::Ded16_2; a.ded16_3 = S::Ded16_3;
-    a.ded16_ia = S::Ded16_4; a.ded16Total = S::TotDed; a.incomeSalary = S::IncChg; a.incomeOther = S::IncHP;
-    a.incomeOtherSrc = S::IncOtherSrcsSec192_2B; a.grossTotal = S::GrInc; a.c80 = S::Ded_80C; a.ccc80 = S::Ded_80CCC;
-    a.ccd80 = S::Ded_80CCD; a.cch80 = -1; a.cch1_80 = -1; a.cce80 = S::Ded_80CCE; a.c80Family = S::Ded80_Total;
-    a.ccf80 = S::Ded_80CCF; a.ccg80 = S::Ded_80CCG; a.ccd1b80 = S::Ded_80CCD_1B; a.ccd2_80 = S::Ded_80CCD_2;
-    a.d80 = S::Ded_80D; a.e80 = S::Ded_80E; a.g80 = S::AmtDed80G; a.tta80 = S::Ded_80TTA; a.via = S::AmtDedVIA;
-    a.viaTotal = S::TotAmtDed; a.taxableIncome = S::TotTaxInc; a.incomeTax = S::IncTaxonTot; a.surcharge = S::IncSChg;
-    a.cess = S::IncEdCess; a.taxPayable = S::IncTotal; a.rebate87A = S::RebateSec_87A; a.relief89 = S::IncRel89;
-    a.netTax = S::NetTax; a.tdsYear = S::TDS_WholeYear; a.prevEmplrTDS = S::PrevEmplyr_TDS_WholeYear;
-    a.safTax = S::AmtTaxDedSAF; a.totalTDS = S::TotTDSCurr_PrevEmplyr_WholeYear; a.shortfall = S::TaxPayRef;
-    a.saf = -1; a.safRepaid = S::AmntRepdSAF; a.grossInclSAF = S::GrsTotalInclSAF;
-    return a;
 }
 
 void SetCorr24SalaryCols(FlexGrid& flxSal, int yearEnd) {
@@ -522,7 +500,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
         completePan(r[D::PAN]);
         if (!out.fromCorrection) completePan(r[D::LastPAN]);
         r[D::DNAME] = m->second.name;
-        r[D::Ded_Category] = grid24::pickedCategoryText(m->second.category);
+        r[D::Ded_Category] = tds::masters::categoryWords(m->second.category, tds::masters::CategoryWords::Deduction);
         // The master's number where it has one; else the row's own.
         if (!m->second.refNo.trimmed().isEmpty()) r[D::DeRefNo] = m->second.refNo;
     }
@@ -1209,7 +1187,8 @@ bool Corr24Pages::employeeLookup(int row) {
         g->setTextMatrix(row, D::DNAME, m.text(QStringLiteral("DNAME")));
         g->setTextMatrix(row, D::PAN, m.text(QStringLiteral("PAN")));
         g->setTextMatrix(row, D::DeCode, m.text(QStringLiteral("DECODE")));
-        g->setTextMatrix(row, D::Ded_Category, grid24::pickedCategoryText(m.text(QStringLiteral("Ded_Category"))));
+        g->setTextMatrix(row, D::Ded_Category, tds::masters::categoryWords(m.text(QStringLiteral("Ded_Category")),
+                                                                   tds::masters::CategoryWords::Deduction));
         g->setTextMatrix(row, D::EmpSrNo, m.text(QStringLiteral("DECODE")));
         g->setTextMatrix(row, D::DeRefNo, m.text(QStringLiteral("DeRefNo")));
         g->setTextMatrix(row, D::CertNoIssuedAssngOffc, m.text(QStringLiteral("CertNoIssued")));

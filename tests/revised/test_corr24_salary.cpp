@@ -164,7 +164,7 @@ TEST(Corr24SalaryColumns, CategoryTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {"S", "Senior Citizen"}, {"w", "Woman"},        {"ws", "Woman Senior"}, {"M", "Male"},
         {"ms", "Male Senior"},   {"ABV80", "Above 80"}, {"G", "Others"},        {"", "Others"},
-        {"S ", "Others"},
+        {"S ", "Senior Citizen"},
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(Corr24CategoryText(QString::fromLatin1(code)), QString::fromLatin1(text)) << code;

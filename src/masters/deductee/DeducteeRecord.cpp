@@ -1,5 +1,6 @@
 #include "masters/deductee/DeducteeRecord.h"
 
+#include "masters/DeducteeCategories.h"
 #include "masters/NonResidentContacts.h"
 
 #include "platform/core/values.h"
@@ -118,18 +119,9 @@ const QStringList& deducteeTypes() {
     return t;
 }
 
-const QStringList& categoryNames() {
-    static const QStringList t = {QStringLiteral("Woman"),          QStringLiteral("Woman & Senior Citizen"),
-                                  QStringLiteral("Male"),           QStringLiteral("Male & Senior Citizen"),
-                                  QStringLiteral("Age Above 80 Years"), QStringLiteral("Others")};
-    return t;
-}
+const QStringList& categoryNames() { return tds::masters::masterCategoryNames(); }
 
-const QStringList& categoryCodes() {
-    static const QStringList t = {QStringLiteral("W"), QStringLiteral("WS"),    QStringLiteral("M"),
-                                  QStringLiteral("MS"), QStringLiteral("ABV80"), QStringLiteral("G")};
-    return t;
-}
+const QStringList& categoryCodes() { return tds::masters::masterCategoryCodes(); }
 
 int typeIndex(const QString& stored) {
     const QString s = stored.trimmed();

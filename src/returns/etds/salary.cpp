@@ -1,5 +1,6 @@
 #include "returns/etds/salary.h"
 
+#include "masters/DeducteeCategories.h"
 #include "platform/core/values.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
@@ -120,12 +121,7 @@ Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, cons
     return r;
 }
 
-QString employeeCategoryLetter(const QString& stored) {
-    if (stored.isEmpty() || stored == QLatin1String("M") || stored == QLatin1String("ABV80")) return QStringLiteral("G");
-    if (stored == QLatin1String("MS") || stored == QLatin1String("WS")) return QStringLiteral("S");
-    const QString first = stored.left(1);
-    return first == QLatin1String("O") ? QStringLiteral("G") : first;
-}
+QString employeeCategoryLetter(const QString& stored) { return tds::masters::categoryLetter(stored); }
 
 std::vector<Record> buildSalarySubRecords(const SalaryCells& c, const SalaryContext& ctx) {
     const int ye = ctx.yearEnd;

@@ -92,8 +92,7 @@ struct SalaryCells {
 };
 
 // The employee category of the SD record from the deductee master's
-// Ded_Category (compared exactly): "" and "M" G; "MS" and "WS" S; "ABV80" G;
-// any other its first letter, an "O" read as G.
+// Ded_Category: W, S or G (masters/DeducteeCategories.h).
 QString employeeCategoryLetter(const QString& storedCategory);
 
 // The forms of the superannuation fund's fields of the SD record (59 "Y").

@@ -24,6 +24,7 @@
 
 #include <QLineEdit>
 
+#include "masters/DeducteeCategories.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/files/workbook.h"
@@ -78,19 +79,6 @@ int salaryColumn(int s) {
     const int c = s + 28;           // 96 and on
     if (c == SalCol::HiddenDecode || c == SalCol::InternalSrNo) return -1;
     return c < SalCol::Count ? c : -1;
-}
-
-// The salary grid's category text of a master code, as the salary page's
-// loaders show it.
-QString categoryText(const QString& code) {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("S")) return QStringLiteral("Senior Citizen");
-    if (c == QLatin1String("W")) return QStringLiteral("Woman");
-    if (c == QLatin1String("WS")) return QStringLiteral("Woman Senior");
-    if (c == QLatin1String("M")) return QStringLiteral("Male");
-    if (c == QLatin1String("MS")) return QStringLiteral("Male Senior");
-    if (c == QLatin1String("ABV80")) return QStringLiteral("Age Above 80 Years");
-    return QStringLiteral("Others");
 }
 
 // The deduction's eight columns from `first` on, as both editions' deductee
@@ -369,7 +357,7 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
                                                       {QStringLiteral("Ded_Category"), Value(category)}});
             employees_->added(code, pan, cut(c(2), 75), ctx_.drCode, ctx_.groupCode, category);
         }
-        put(SalCol::Category, categoryText(category));
+        put(SalCol::Category, tds::masters::categoryWords(category, tds::masters::CategoryWords::Salary));
         put(SalCol::HiddenDecode, QString::number(code));
         put(SalCol::InternalSrNo, storedSalaryRow(code));
     }

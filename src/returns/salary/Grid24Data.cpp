@@ -1,4 +1,5 @@
 #include "returns/salary/Grid24Data.h"
+#include "masters/DeducteeCategories.h"
 
 #include <algorithm>
 #include <atomic>
@@ -313,20 +314,8 @@ void SetPerqCols(FlexGrid& flx2) {
 
 // ---------------------------------------------------------------- categories
 
-QString pickedCategoryText(const QString& code) {
-    if (code.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) return QStringLiteral("Senior Citizen");
-    if (code == QLatin1String("W")) return QStringLiteral("Woman");
-    return QStringLiteral("Others");
-}
-
-QString loadedCategoryText(const QString& code) {
-    if (code.compare(QLatin1String("MS"), Qt::CaseInsensitive) == 0 ||
-        code.compare(QLatin1String("WS"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Senior Citizen");
-    if (code == QLatin1String("W")) return QStringLiteral("Woman");
-    if (code == QLatin1String("M")) return QStringLiteral("Man");
-    if (code == QLatin1String("ABV80")) return QStringLiteral("Age Above 80 Years");
-    return QStringLiteral("Others");
+QString deductionCategoryText(const QString& code) {
+    return tds::masters::categoryWords(code, tds::masters::CategoryWords::Deduction);
 }
 
 // ---------------------------------------------------------------- deduction rows: load
@@ -381,7 +370,7 @@ void LoadDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             if (!f.isNull(fMCode)) {
                 if (r[Ded::PAN].trimmed().isEmpty() || r[Ded::PAN].size() < 10) r[Ded::PAN] = f.text(fMPan);
                 r[Ded::Name] = f.text(fMName);
-                r[Ded::Category] = loadedCategoryText(f.text(fMCat));
+                r[Ded::Category] = deductionCategoryText(f.text(fMCat));
                 r[Ded::PanRefNo] = f.text(fMRef);
             } else {
                 r[Ded::PanRefNo] = f.text(fDeRefNo);

@@ -93,13 +93,9 @@ const ColumnLayout* ChallanColumns();
 
 // ---- the employee deduction grid
 
-// The category in words of the employee look-up: "S" in either case
-// "Senior Citizen", "W" "Woman", anything else "Others".
-QString pickedCategoryText(const QString& code);
-// The category in words of the loader: "MS"/"WS" in any case "Senior
-// Citizen", "W" "Woman", "M" "Man", "ABV80" "Age Above 80 Years", anything
-// else "Others".
-QString loadedCategoryText(const QString& code);
+// The deduction grid's words for a master's category code ("Woman",
+// "Senior Citizen", "Others"), the same after a load and a pick.
+QString deductionCategoryText(const QString& code);
 
 // Replaces the grid's rows by the statement's stored rows (those with a
 // challan serial), ordered by challan serial, DD record number and row

@@ -396,7 +396,7 @@ bool Grid24Deductees::employeeLookup() {
             g.setTextMatrix(row, Ded::Name, rs.text(QStringLiteral("DNAME")));
             g.setTextMatrix(row, Ded::PAN, rs.text(QStringLiteral("PAN")));
             g.setTextMatrix(row, Ded::HiddenDecode, rs.text(QStringLiteral("DeCode")));
-            g.setTextMatrix(row, Ded::Category, pickedCategoryText(rs.text(QStringLiteral("Ded_Category"))));
+            g.setTextMatrix(row, Ded::Category, deductionCategoryText(rs.text(QStringLiteral("Ded_Category"))));
             g.setTextMatrix(row, Ded::RefNo, rs.text(QStringLiteral("DeCode")));
             g.setTextMatrix(row, Ded::PanRefNo, rs.text(QStringLiteral("DeRefNo")));
             g.setTextMatrix(row, Ded::CertNo, rs.text(QStringLiteral("CertNoIssued")));

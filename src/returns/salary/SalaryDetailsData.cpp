@@ -695,18 +695,11 @@ Decimal cellValue(const SalaryRow& row, int col) { return num(row, col); }
 
 QString plainNumber(Decimal v) { return v.toShortString(); }
 
-QString categoryText(const QString& code) { return categoryText(code, QStringLiteral("Age Above 80 Years")); }
-
-QString categoryText(const QString& code, const QString& above80Text) {
-    const QString c = code.toUpper();
-    if (c == QLatin1String("S")) return QStringLiteral("Senior Citizen");
-    if (c == QLatin1String("W")) return QStringLiteral("Woman");
-    if (c == QLatin1String("WS")) return QStringLiteral("Woman Senior");
-    if (c == QLatin1String("M")) return QStringLiteral("Male");
-    if (c == QLatin1String("MS")) return QStringLiteral("Male Senior");
-    if (c == QLatin1String("ABV80")) return above80Text;
-    return QStringLiteral("Others");
+QString categoryText(const QString& code) {
+    return tds::masters::categoryWords(code, tds::masters::CategoryWords::Salary);
 }
+
+QString categoryCode(const QString& text) { return tds::masters::categoryCodeOfWords(text); }
 
 // ---- stored rows into the cells of another layout
 
@@ -769,17 +762,6 @@ std::vector<StoredSalaryColumn> StoredSalaryColumns(const TargetColumn& target) 
 Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row, const StatementKey& key, long long srNo,
                         int gridRow, const QString& category) {
     return storedValue(m.form, m.col, row, key, srNo, gridRow, category);
-}
-
-QString categoryCode(const QString& text) {
-    auto is = [&](const char* t) { return text.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
-    if (is("Senior Citizen")) return QStringLiteral("S");
-    if (is("Woman")) return QStringLiteral("W");
-    if (is("Woman Senior")) return QStringLiteral("WS");
-    if (is("Male")) return QStringLiteral("M");
-    if (is("Male Senior")) return QStringLiteral("MS");
-    if (is("Age Above 80 Years") || is("Above 80")) return QStringLiteral("ABV80");
-    return QStringLiteral("G");
 }
 
 Decimal GetYearTDS(db::Connection& c, const StatementKey& key, long long deCode) {
@@ -965,7 +947,7 @@ bool FillEmployee(db::Connection& c, const StatementKey& key, QStringList& row, 
         row[col(SD::HiddenDecode)] = QString::number(deCode);
         row[col(SD::PAN)] = m.text(QStringLiteral("PAN"));
         row[col(SD::Name)] = m.text(QStringLiteral("DNAME"));
-        row[col(SD::Category)] = categoryText(m.text(QStringLiteral("Ded_Category")), fill.above80Text);
+        row[col(SD::Category)] = tds::masters::categoryWords(m.text(QStringLiteral("Ded_Category")), fill.categoryWords);
     }
     row[col(SD::EmpFrom)] = yearStart(key);
     row[col(SD::EmpTo)] = yearEnd(key);
@@ -1382,8 +1364,7 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
 bool HasTaxTable(const QString& yearEnd) { return modTax::LadderFor(yearEnd, 0, 0, 0, 0) != 0; }
 
 SalaryTaxColumns SalaryTaxColumns::regular() {
-    return {SD::Category, SD::Regime, SD::TaxableIncome, SD::IncomeTax, SD::Surcharge, SD::Cess,
-            QStringLiteral("Age Above 80 Years"), SD::Rebate87A};
+    return {SD::Category, SD::Regime, SD::TaxableIncome, SD::IncomeTax, SD::Surcharge, SD::Cess, SD::Rebate87A};
 }
 
 bool CalculateTax(SalaryRow& row, const QString& yearEnd) { return CalculateTax(row, yearEnd, SalaryTaxColumns::regular()); }
@@ -1396,13 +1377,10 @@ struct TaxFlags {
 };
 TaxFlags taxFlags(const SalaryRow& row, const SalaryTaxColumns& t) {
     TaxFlags f;
-    const QString cat = row[t.category];
-    if (cat.compare(QLatin1String("Senior Citizen"), Qt::CaseInsensitive) == 0) f.senior = 1;
-    else if (cat == QLatin1String("Woman")) f.woman = 1;
-    else if (cat == QLatin1String("Woman Senior")) f.senior = 1;
-    else if (cat == QLatin1String("Male")) {
-    } else if (cat == QLatin1String("Male Senior")) f.senior = 1;
-    else if (cat.compare(t.above80Text, Qt::CaseInsensitive) == 0) f.above80 = 1;
+    const tds::masters::CategoryFlags c = tds::masters::categoryFlagsOfWords(row[t.category]);
+    f.woman = c.woman;
+    f.senior = c.senior;
+    f.above80 = c.above80;
     f.oldRegime = RegimeFlag(row, t.regime);
     return f;
 }
@@ -1465,10 +1443,7 @@ void FollowTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t
         }
 }
 
-bool isAutoTaxCategory(const QString& cat) {
-    return cat.compare(QLatin1String("Senior Citizen"), Qt::CaseInsensitive) == 0 || cat == QLatin1String("Woman") ||
-           cat == QLatin1String("Woman Senior") || cat == QLatin1String("Male") || cat == QLatin1String("Male Senior");
-}
+bool isAutoTaxCategory(const QString& cat) { return tds::masters::categoryFlagsOfWords(cat).autoTax; }
 
 std::vector<int> TaxCells(const QString& yearEnd, const SalaryTaxColumns& t) {
     std::vector<int> cells{t.incomeTax, t.surcharge, t.cess};

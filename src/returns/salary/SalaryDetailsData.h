@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include "platform/core/decimal.h"
+#include "masters/DeducteeCategories.h"
 #include "platform/db/connection.h"
 #include "returns/salary/SalaryDetailsColumns.h"
 
@@ -47,17 +48,11 @@ Decimal cellValue(const SalaryRow& row, int col);
 // A number in its shortest form ("0", "1250", "12.5").
 QString plainNumber(Decimal v);
 
-// The category text shown for a master code, case ignored: "S" "Senior
-// Citizen", "W" "Woman", "WS" "Woman Senior", "M" "Male", "MS" "Male Senior",
-// "ABV80" "Age Above 80 Years", anything else "Others".
+// The salary grid's words for a master's category code, and the code of a
+// salary grid's words (either grid's), from the one category table
+// (masters/DeducteeCategories.h).
 QString categoryText(const QString& code);
-// The code stored for a category text, case ignored; both texts shown for an
-// employee above 80 ("Age Above 80 Years", "Above 80") give "ABV80", any
-// text not known gives "G".
 QString categoryCode(const QString& text);
-// The same table with another layout's text for the code "ABV80" (the
-// correction's grid shows "Above 80").
-QString categoryText(const QString& code, const QString& above80Text);
 
 // ---- whole-year figures of an employee over the four quarters' deduction
 // rows of the statement's deductor and year end (0 for code 0; a NULL amount
@@ -150,11 +145,11 @@ db::Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row,
 bool FillEmployee(db::Connection& c, const StatementKey& key, SalaryRow& row, long long deCode);
 // The same for another layout: its columns, the tables whose rows of the
 // statement give the serial number first (before the deduction rows), the
-// category text above 80, and whether the amount paid is filled.
+// grid's words for the category, and whether the amount paid is filled.
 struct EmployeeFill {
     TargetColumn target;
     QStringList serialTables{QStringLiteral("[24_Salary_Trans]")};
-    QString above80Text = QStringLiteral("Age Above 80 Years");
+    tds::masters::CategoryWords categoryWords = tds::masters::CategoryWords::Salary;
     bool amountPaid = true;
 };
 bool FillEmployee(db::Connection& c, const StatementKey& key, QStringList& row, long long deCode,
@@ -252,11 +247,9 @@ QStringList CountedCells(QStringList row, int yearEnd, const TargetColumn& targe
 
 // Whether the tax module has a slab table for the year end.
 bool HasTaxTable(const QString& yearEnd);
-// The cells the tax of a row reads and writes, and the text its layout
-// shows for the category above 80.
+// The cells the tax of a row reads and writes.
 struct SalaryTaxColumns {
     int category, regime, taxableIncome, incomeTax, surcharge, cess;
-    QString above80Text;
     // The rebate under section 87A, written where the year's tables give it
     // (-1: the grid has none to write, the cess is then on tax and surcharge).
     int rebate = -1;

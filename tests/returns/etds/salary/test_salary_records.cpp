@@ -69,7 +69,7 @@ Record detail(const SalaryCells& c, int yearEnd, const QString& category = "W") 
 TEST(EmployeeCategory, StoredCodesGiveTheirLetters) {
     const std::pair<const char*, const char*> cases[] = {
         {"WS", "S"}, {"MS", "S"}, {"W", "W"}, {"M", "G"}, {"G", "G"}, {"ABV80", "G"}, {"", "G"},
-        {"O", "G"},  {"OTH", "G"}, {"ws", "w"}, {"X9", "X"}};
+        {"O", "G"},  {"OTH", "G"}, {"ws", "S"}, {"X9", "G"}, {" w ", "W"}};
     for (const auto& [stored, letter] : cases)
         EXPECT_EQ(employeeCategoryLetter(stored), letter) << stored;
 }

@@ -63,7 +63,7 @@ TEST_F(EditingTest, PickListsFillTheRowInOrder) {
     g.setTextMatrix(2, Ded::InternalSrNo, QStringLiteral("77"));
     w.key(g, 2, Ded::Name, Qt::Key_X);
     EXPECT_EQ(g.TextMatrix(2, Ded::InternalSrNo), QStringLiteral("77"));
-    EXPECT_EQ(g.TextMatrix(2, Ded::Category), QStringLiteral("Others"));
+    EXPECT_EQ(g.TextMatrix(2, Ded::Category), QStringLiteral("Senior Citizen"));
 
     // Saving hands the challan-less row the grid row's challan.
     g.setTextMatrix(2, Ded::InternalSrNo, QString());

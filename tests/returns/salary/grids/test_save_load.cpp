@@ -336,7 +336,7 @@ TEST_F(GridsTest, LoadShowsTheStatementsRowsCompletedFromTheMasterAndChallans) {
     // Ordered by challan serial, then DD record number.
     EXPECT_EQ(column(flx, Ded::InternalSrNo, 4), (QStringList{"4", "2", "1", ""}));
     EXPECT_EQ(column(flx, Ded::Name, 3), (QStringList{"", "Asha", "Ravi"}));
-    EXPECT_EQ(column(flx, Ded::Category, 3), (QStringList{"", "Senior Citizen", "Others"}));
+    EXPECT_EQ(column(flx, Ded::Category, 3), (QStringList{"", "Senior Citizen", "Woman"}));
     EXPECT_EQ(column(flx, Ded::PAN, 3), (QStringList{"ZZZPZ0000Z", "AAAPA1111A", "XXXPX9999X"}));
     EXPECT_EQ(column(flx, Ded::PanRefNo, 3), (QStringList{"OWN", "REF1", ""}));
     EXPECT_EQ(column(flx, Ded::SecCode, 3), (QStringList{"92A", "92A", "92B"}));
