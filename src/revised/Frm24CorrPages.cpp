@@ -1112,11 +1112,7 @@ bool Corr24Pages::deleteRow(FlexGrid& grid, int row, const char* place) {
 bool Corr24Pages::DeleteStoredRow(FlexGrid& grid, int row) { return deleteRow(grid, row, " - mnuDelRows_Click"); }
 
 Decimal Corr24Pages::GetYearTDS(long long deCode) const {
-    grid24::Statement s;
-    s.drCode = w_.CurDrCode;
-    s.prevYear = w_.CurPrevYear;
-    s.quarter = w_.CurFQuarter;
-    return grid24::GetYearTDS(Connection(), s, deCode);
+    return tds::salary::GetYearTDS(Connection(), {w_.CurDrCode, w_.CurPrevYear, w_.CurFQuarter}, deCode);
 }
 
 // ---------------------------------------------------------------------------

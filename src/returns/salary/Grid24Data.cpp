@@ -898,17 +898,6 @@ int DeleteDeductee(Connection& c, const Statement& s, const QString& key) {
     return c.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE SRNO = ? AND ") + kStatementWhere, p);
 }
 
-Decimal GetYearTDS(Connection& c, const Statement& s, long long deCode) {
-    if (deCode == 0) return Decimal();
-    const Recordset rs = c.query(QStringLiteral("SELECT TDSITax, TDSSChg, EducationCess FROM [24_DEDUCTEE_TRANS] "
-                                                "WHERE DRCODE = ? AND DECODE = ? AND PREV_YEAR = ? "
-                                                "AND FQUARTER IN (1, 2, 3, 4)"),
-                                 {Value(s.drCode), Value(deCode), Value(s.prevYear)});
-    Decimal sum;
-    for (const auto& f : rs.rows()) sum += num(f[0].toText()) + num(f[1].toText()) + num(f[2].toText());
-    return sum;
-}
-
 QString FindChallanlessRow(Connection& c, const Statement& s, long long deCode, const FlexGrid& flx) {
     const Recordset rs = c.query(QStringLiteral("SELECT SRNO FROM [24_DEDUCTEE_TRANS] WHERE DRCODE = ? AND "
                                                 "PREV_YEAR = ? AND FQUARTER = ? AND DECODE = ? AND ChSrNo = 0 "

@@ -156,9 +156,6 @@ void SetDedDetRecNo(FlexGrid& flx, long long challanSerial);
 // a key cell; 0 deletes nothing). Returns the rows deleted; throws on failure.
 int DeleteDeductee(db::Connection& c, const Statement& s, const QString& key);
 
-// The employee's tax deducted (income tax, surcharge and cess) over the
-// saved rows of the four quarters of the statement's deductor and year end.
-Decimal GetYearTDS(db::Connection& c, const Statement& s, long long deCode);
 
 // The statement's stored challan-less row of an employee that no grid row
 // stands for yet ("" when there is none).

@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24EditKeys.h"
+#include "returns/salary/SalaryDetailsData.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Validators.h"
 
@@ -410,7 +411,9 @@ bool Grid24Deductees::employeeLookup() {
     try {
         const QString deCode = g.TextMatrix(row, Ded::HiddenDecode);
         if (!isBlank(deCode))
-            g.setTextMatrix(row, Ded::YearTDS, GetYearTDS(c, s, whole(numericValue(deCode))).toShortString());
+            g.setTextMatrix(row, Ded::YearTDS,
+                            tds::salary::GetYearTDS(c, {s.drCode, s.prevYear, s.quarter}, whole(numericValue(deCode)))
+                                .toShortString());
     } catch (...) {
     }
     SetTotals();
