@@ -35,7 +35,11 @@ using Row = std::vector<Cell>;
 Cell t(const QString& s) { return Cell::text(s); }
 Cell n(double v) { return Cell::number(v); }
 
-QString pan(int i) { return QStringLiteral("AAAP%1%2A").arg(QChar(u'A' + i % 26)).arg(i, 4, 10, QLatin1Char('0')); }
+// A PAN of its own for each employee (ten characters up to 260,000 of them):
+// the fifth letter counts the ten thousands, the digits the rest.
+QString pan(int i) {
+    return QStringLiteral("AAAP%1%2A").arg(QChar(u'A' + (i / 10000) % 26)).arg(i % 10000, 4, 10, QLatin1Char('0'));
+}
 
 tds::files::Sheet sheet(const char* name, int width, std::vector<Row> rows) {
     tds::files::Sheet s;
