@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include "certificates/AnnualForm16.h"
+#include "certificates/Form16AAYears.h"
 #include "certificates/frm16AA_q.h"
 #include "masters/frmLister.h"
 #include "platform/core/values.h"

@@ -7,6 +7,7 @@
 #include "certificates/AnnualForm16.h"
 #include "certificates/Form16Sources.h"
 #include "certificates/WindowSupport.h"
+#include "certificates/Form16AAYears.h"
 #include "certificates/frm16AA_q.h"
 #include "certificates/frm16Q.h"
 #include "platform/core/values.h"
