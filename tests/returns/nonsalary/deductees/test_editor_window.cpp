@@ -715,13 +715,10 @@ TEST_F(DeducteeTabInTheWindow, ASurchargeOrCessTypedOnAResidentsRowIsToldAndKept
     } forms[] = {{4010, "26", 14, true}, {4012, "27", 42, false}};
     for (const Form& f : forms) {
         SCOPED_TRACE(f.tag);
-        Frm2627_Q_NewLatest* w = open(f.command);
+        Frm2627_Q_NewLatest* w = openChallans(f.command);
         ASSERT_NE(w, nullptr);
-        pickDeductor(w, QStringLiteral("1"));
-        answerLists(w);
-        w->CmdPrevious->click();
         typeChallan(w, 1, QStringLiteral("1"), QString::number(f.secId), QStringLiteral("5000"));
-        w->CmdNext->click();
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         FlexGrid* g = w->flx;
         challanPicks << value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = ?"), {f.tag});
