@@ -101,7 +101,8 @@ CREATE TABLE Z_16A (
   AckQ3         TEXT COLLATE NOCASE,
   AckQ4         TEXT COLLATE NOCASE,
   AmtInwords    TEXT COLLATE NOCASE,
-  CollCode      TEXT COLLATE NOCASE   -- the collection code of a 27EQ row (6CA, 6CE, ...)
+  CollCode      TEXT COLLATE NOCASE,  -- the collection code of a 27EQ row (6CA, 6CE, ...)
+  Nature        TEXT COLLATE NOCASE   -- a 27EQ row's section as its certificate names it ("206C(1) - 6CE")
 );
 CREATE INDEX ix_Z_16A_Srno ON Z_16A (Srno);
 

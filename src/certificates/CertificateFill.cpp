@@ -3,6 +3,7 @@
 #include <QObject>
 #include <tuple>
 
+#include "masters/CollectionCodes.h"
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Main.h"
@@ -17,7 +18,7 @@ using tds::ui::FlexGrid;
 void LayOutCertificateGrid(FlexGrid* g, const QString& form) {
     const tds::shell::PartyWords& words = tds::shell::wordsOfForm(form);
     g->clear();
-    g->setCols(7);
+    g->setCols(8);
     g->setRows(1);
     g->setFixedRows(1);
     g->setHeaderWordWrap(true);
@@ -29,8 +30,9 @@ void LayOutCertificateGrid(FlexGrid* g, const QString& form) {
         {"Tax Ded. Certificate Furnishing Date", 1500, Qt::AlignCenter},
         {"Certificate No.", 1500, Qt::AlignLeft | Qt::AlignVCenter},
         {"Select to Print", 1500, Qt::AlignCenter},
+        {"", 0, Qt::AlignLeft},
         {"", 0, Qt::AlignLeft}};
-    for (int c = 0; c < 7; ++c) {
+    for (int c = 0; c < 8; ++c) {
         g->setTextMatrix(0, c, words.reword(QString::fromUtf8(std::get<0>(cols[c]))));
         g->setColWidth(c, std::get<1>(cols[c]));
         g->setColAlignment(c, std::get<2>(cols[c]));
@@ -38,6 +40,14 @@ void LayOutCertificateGrid(FlexGrid* g, const QString& form) {
     g->setColCheckBox(CertColSelect, true);
     g->fitWidthToColumns();
 }
+
+void SetCertificateSection(FlexGrid* g, int row, const QString& form, const QString& section, const QStringList& codes) {
+    g->setTextMatrix(row, CertColStoredSection, section);
+    g->setTextMatrix(row, CertColSection,
+                     form == QLatin1String("27E") ? tds::masters::collectionNatures(section, codes) : section);
+}
+
+QString CertificateSection(const FlexGrid* g, int row) { return g->TextMatrix(row, CertColStoredSection); }
 
 bool CertificateRowNamed(const FlexGrid* g, int row) { return !g->TextMatrix(row, CertColName).trimmed().isEmpty(); }
 
@@ -69,7 +79,7 @@ std::vector<CertificateGroup> TickedCertificates(const FlexGrid* g) {
     std::vector<CertificateGroup> out;
     for (int r = 1; r < g->Rows(); ++r)
         if (CertificateRowNamed(g, r) && CertificateRowTicked(g, r))
-            out.push_back({g->TextMatrix(r, CertColDeCode).toLongLong(), g->TextMatrix(r, CertColSection),
+            out.push_back({g->TextMatrix(r, CertColDeCode).toLongLong(), CertificateSection(g, r),
                            g->TextMatrix(r, CertColStoredDate)});
     return out;
 }
@@ -112,8 +122,8 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
         "AmtDed, DtTaxDed, DtTaxPaid, BBC, ChNo, DtTaxCert, NLDed, FMNo, Sec_Id, BookEntry, FQuarter, CertNo, TDS_Circle, "
         "From_Period, To_Period, ChDtTaxDepo, ChTotTDS, ChInterest, ChOthers, ChTotal, DedSrNo, DedSChg, DedCess, "
         "DedTotTaxDepo, PerName, Desig, Fname, Place, CITAddr, CITCity, CITPin, Dedchqno, RecNo24G, DDOSeqNo, AckQ1, AckQ2, "
-        "AckQ3, AckQ4, CollCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "AckQ3, AckQ4, CollCode, Nature) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
     long long srno = 0;
     int done = 0;
@@ -141,6 +151,12 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
                 return number ? num(c) : txt(c);
             };
             total += tds::values::numericValue(rows.text(QStringLiteral("DEDTOTTAXDEPO")));
+            // A collection is printed under the sub-section of 206C its code
+            // falls under, in the words its window lists it with.
+            const Value nature = rows.text(QStringLiteral("FMNo")) == QLatin1String("27E")
+                                     ? Value(tds::masters::collectionNature(rows.text(QStringLiteral("SecCode")),
+                                                                            rows.text(QStringLiteral("COLLCODE"))))
+                                     : Value();
             ++srno;
             Value secId = rows.field(QStringLiteral("Sec_Id"));
             if (f.lookUpSectionId) {
@@ -176,7 +192,7 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
                         copied("ChTotal", true), copied("DedSrNo", true), num("DedSChg"), num("DedCess"),
                         num("DedTotTaxDepo"), stv("PerName"), stv("Desig"), stv("FName"), stv("Place"), stv("CITAddr"),
                         stv("CITCity"), stv("CITPin"), chv("ChqNo"), chv("RecNo24G"), chv("DDOSeqNo"), Value(ack[0]),
-                        Value(ack[1]), Value(ack[2]), Value(ack[3]), kept("COLLCODE")});
+                        Value(ack[1]), Value(ack[2]), Value(ack[3]), kept("COLLCODE"), nature});
         }
         // The words of this certificate's own total reach its own rows.
         if (srno >= first)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 #include <QString>
+#include <QStringList>
 
 #include "platform/db/connection.h"
 
@@ -17,15 +18,23 @@ namespace tds::ui { class FlexGrid; }
 namespace tds::certificates {
 
 // The certificate grid of both windows: 0 the deductee code (hidden),
-// 1 "Deductee Name", 2 "Section", 3 "Tax Ded. Certificate Furnishing
-// Date", 4 "Certificate No.", 5 "Select to Print" (a check box) and 6,
-// hidden, the furnishing date as loaded, so that what is written reaches
-// exactly the rows of that row's own certificate.
+// 1 "Deductee Name", 2 "Section" (as the certificate names it), 3 "Tax
+// Ded. Certificate Furnishing Date", 4 "Certificate No.", 5 "Select to
+// Print" (a check box), and, hidden, 6 the furnishing date as loaded and 7
+// the section as stored, so that what is written reaches exactly the rows
+// of that row's own certificate.
 enum CertificateCol { CertColDeCode = 0, CertColName, CertColSection, CertColDate, CertColCertNo, CertColSelect,
-                      CertColStoredDate };
+                      CertColStoredDate, CertColStoredSection };
 // The headings are in the words of the statement's form ("26", "27",
 // "27E"): a 27EQ's certificates are of buyers and of tax collected.
 void LayOutCertificateGrid(tds::ui::FlexGrid* g, const QString& form);
+// Puts a certificate's section in `row`: as stored, and as its certificate
+// names it: a collection certificate of form "27E" names the sub-section of
+// 206C of each collection code among its rows (`codes`) and the code.
+void SetCertificateSection(tds::ui::FlexGrid* g, int row, const QString& form, const QString& section,
+                           const QStringList& codes);
+// The section of a row as stored.
+QString CertificateSection(const tds::ui::FlexGrid* g, int row);
 bool CertificateRowNamed(const tds::ui::FlexGrid* g, int row);
 bool CertificateRowTicked(const tds::ui::FlexGrid* g, int row);
 // Ticks or clears every named row (also those below a row without a name).

@@ -192,7 +192,8 @@ bool frm16A_Q::LoadDetails() {
         // date (a text that is no date last), then name and section. The
         // certificate number is the first one stored for the group.
         tds::db::Recordset rs = conn().query(
-            QStringLiteral("SELECT t.DeCode, m.DNAME, t.SecCode, t.DtTaxCert, MIN(t.CertNo) AS CertNo FROM Deductee_Trans t "
+            QStringLiteral("SELECT t.DeCode, m.DNAME, t.SecCode, t.DtTaxCert, MIN(t.CertNo) AS CertNo, "
+                           "GROUP_CONCAT(DISTINCT TRIM(IFNULL(t.COLLCODE, ''))) AS Codes FROM Deductee_Trans t "
                            "LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode WHERE t.DrCode = ? AND t.Prev_Year = ? AND "
                            "t.FMNo = ? AND t.Quarter = ? AND t.FQuarter = ? AND t.DtTaxCert IS NOT NULL AND "
                            "TRIM(t.DtTaxCert) <> '' GROUP BY t.DeCode, m.DNAME, t.SecCode, t.DtTaxCert "
@@ -204,7 +205,8 @@ bool frm16A_Q::LoadDetails() {
             const int r = flx->Rows() - 1;
             flx->setTextMatrix(r, ColDeCode, rs.text(QStringLiteral("DeCode")));
             flx->setTextMatrix(r, ColName, rs.text(QStringLiteral("DNAME")));
-            flx->setTextMatrix(r, ColSection, rs.text(QStringLiteral("SecCode")));
+            SetCertificateSection(flx, r, tag_, rs.text(QStringLiteral("SecCode")),
+                                  rs.text(QStringLiteral("Codes")).split(u','));
             flx->setTextMatrix(r, ColDate, shownDate(rs.text(QStringLiteral("DtTaxCert"))));
             flx->setTextMatrix(r, ColStoredDate, rs.text(QStringLiteral("DtTaxCert")));
             flx->setTextMatrix(r, ColCertNo, rs.text(QStringLiteral("CertNo")));
@@ -230,7 +232,7 @@ bool frm16A_Q::UpdateDeducteeDetails() {
                                           "SecCode = ? AND DeCode = ? AND FMNo = ? AND Quarter = ? AND FQuarter = ? AND "
                                           "DtTaxCert = ?"),
                            {Value(flx->TextMatrix(r, ColCertNo).trimmed()), Value(drCode_), Value(year_),
-                            Value(flx->TextMatrix(r, ColSection)), Value(flx->TextMatrix(r, ColDeCode).toLongLong()),
+                            Value(CertificateSection(flx, r)), Value(flx->TextMatrix(r, ColDeCode).toLongLong()),
                             Value(tag_), Value(quarter_), Value(fQuarter_), Value(flx->TextMatrix(r, ColStoredDate))});
         }
         t.commit();

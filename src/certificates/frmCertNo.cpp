@@ -180,7 +180,7 @@ frmCertNo::frmCertNo(QWidget* parent) : QDialog(parent) {
 void frmCertNo::followCell() {
     const int r = flx->Row();
     const int c = flx->Col();
-    bool on = r >= 1 && c != CertColName && c != CertColDeCode && c != CertColStoredDate;
+    bool on = r >= 1 && c != CertColName && c != CertColDeCode && c != CertColStoredDate && c != CertColStoredSection;
     if ((c == CertColDate || c == CertColCertNo || c == CertColSelect) && !CertificateRowNamed(flx, r)) on = false;
     flx->setEditable(on);
 }
@@ -232,7 +232,8 @@ bool frmCertNo::LoadDetails() {
         // date (a text that is no date, and no date, last); the number is
         // the first one stored for the group.
         QString sql = QStringLiteral("SELECT t.DeCode, m.DNAME, m.DECODE AS Known, t.SecCode, IFNULL(t.DtTaxCert, '') AS Dt, "
-                                     "MIN(t.CertNo) AS CertNo FROM %1 t LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode "
+                                     "MIN(t.CertNo) AS CertNo, GROUP_CONCAT(DISTINCT TRIM(IFNULL(t.COLLCODE, ''))) AS Codes "
+                                     "FROM %1 t LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode "
                                      "WHERE t.DrCode = ? AND t.Prev_Year = ? AND t.FMNo = ?")
                           .arg(table);
         tds::db::Params p{Value(drCode_), Value(year_), Value(formNo_)};
@@ -254,7 +255,8 @@ bool frmCertNo::LoadDetails() {
                 flx->setTextMatrix(r, CertColDeCode, rs.text(QStringLiteral("DeCode")));
                 flx->setTextMatrix(r, CertColName, rs.text(QStringLiteral("DNAME")));
             }
-            flx->setTextMatrix(r, CertColSection, rs.text(QStringLiteral("SecCode")));
+            SetCertificateSection(flx, r, formNo_, rs.text(QStringLiteral("SecCode")),
+                                  rs.text(QStringLiteral("Codes")).split(u','));
             flx->setTextMatrix(r, CertColDate, shownDate(rs.text(QStringLiteral("Dt"))));
             flx->setTextMatrix(r, CertColStoredDate, rs.text(QStringLiteral("Dt")));
             flx->setTextMatrix(r, CertColCertNo, rs.text(QStringLiteral("CertNo")));
@@ -309,7 +311,7 @@ bool frmCertNo::UpdateDeducteeDetails() {
             if (!CertificateRowNamed(flx, r) || !CertificateRowTicked(flx, r)) continue;
             const QString date = storedDateText(flx->TextMatrix(r, CertColDate));
             tds::db::Params p{Value(flx->TextMatrix(r, CertColCertNo)), date.isEmpty() ? Value() : Value(date),
-                              Value(drCode_), Value(year_), Value(formNo_), Value(flx->TextMatrix(r, CertColSection)),
+                              Value(drCode_), Value(year_), Value(formNo_), Value(CertificateSection(flx, r)),
                               Value(flx->TextMatrix(r, CertColDeCode).toLongLong()),
                               Value(flx->TextMatrix(r, CertColStoredDate))};
             if (quarter_ != 0) p.push_back(Value(quarter_));

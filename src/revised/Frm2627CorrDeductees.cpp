@@ -1191,10 +1191,12 @@ bool CorrectionDeducteePage::commitEditor() {
                 }
             } else if (col == ColTDS) {
                 RunTaxChain(row, 2);
-            } else if (col == ColSurcharge) {
-                RunTaxChain(row, 3);
-            } else if (col == ColCess) {
-                RunTaxChain(row, 4);
+            } else if (col == ColSurcharge || col == ColCess) {
+                RunTaxChain(row, col == ColSurcharge ? 3 : 4);
+                // A figure the row carries none of is said, and kept.
+                const QString notice =
+                    tds::nonsalary::SurchargeCessNotApplied(w_.Tag(), w_.CurPrevYear, col == ColSurcharge, text);
+                if (!notice.isEmpty()) msgBox(notice, MsgButtons::OK, MsgIcon::Information, QString(), &w_);
             }
         } else if (col == ColRate) {
             if (!text.trimmed().isEmpty() && !tds::nonsalary::IsValidAmountText(text)) {

@@ -142,6 +142,36 @@ TEST_F(CertNumbers, ShowListsTheGroupsOfTheQuarterOrTheYearWithPeriodAndReceiptN
     EXPECT_EQ(w->AckFormulas(), (QStringList{"AQ1 = True", "AQ3 = False"}));
 }
 
+// A 27EQ's certificates are listed with the sub-sections of 206C their
+// collection codes fall under, as the Form 27D selection window and the
+// certificate name them; the number typed reaches every row of the
+// certificate, found by its section as stored.
+TEST_F(CertNumbers, CollectionCertificatesNameTheirSubSectionsAndAreNumberedByTheStoredSection) {
+    db().executeScript(QStringLiteral(
+        "INSERT INTO Deductee_Trans (SRNO, DeCode, SecCode, COLLCODE, DtTaxCert, DEDTOTTAXDEPO, AMTPAY, AmtDed, FMNo, "
+        "DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, DEDSRNO, CertNo) VALUES "
+        "(31, 102, '206C', '6CL', '2024-01-10', '12000', 1200000, 12000, '27E', 1, '2024', 'Y', 4, 1, 1, 'old'),"
+        "(32, 102, '206C', '6CE', '2024-01-10', '800', 80000, 800, '27E', 1, '2024', 'Y', 4, 1, 2, 'old')"));
+    frmCertNo* w = frmCertNo::ShowWindow(nullptr);
+    QTest::keyClick(w->txtDeductor, Qt::Key_A);
+    QTest::mouseClick(w->Opt2627Q[2], Qt::LeftButton, {}, QPoint(8, w->Opt2627Q[2]->height() / 2));
+    ASSERT_TRUE(w->Opt2627Q[2]->isChecked());
+    w->cmbQuarter->setCurrentIndex(0);
+    QTest::mouseClick(w->CmdShow, Qt::LeftButton);
+    EXPECT_EQ(column(w, CertColSection), (QStringList{QStringLiteral("206C(1) - 6CE, 206C(1F) - 6CL")}));
+    EXPECT_EQ(column(w, CertColStoredSection), (QStringList{QStringLiteral("206C")}));
+    w->flx->setTextMatrix(1, CertColCertNo, QStringLiteral("T-1"));
+    w->flx->setTextMatrix(1, CertColSelect, QStringLiteral("True"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f27DQ_New.html")));
+    w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
+    DialogScript::answerMessage(MsgResult::No);   // "Do you want the Detailed Report?"
+    QTest::mouseClick(w->cmdPreview, Qt::LeftButton);
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(CertNo) FROM Deductee_Trans WHERE FMNo = '27E'")),
+              QStringLiteral("T-1,T-1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(Nature, '; ') FROM (SELECT Nature FROM Z_16A ORDER BY Srno)")),
+              QStringLiteral("206C(1F) - 6CL; 206C(1) - 6CE"));
+}
+
 TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAndPrints) {
     frmCertNo* w = show(0);
     tds::ui::FlexGrid* g = w->flx;

@@ -2,6 +2,7 @@
 // deductee, section and furnishing date, numbered, ticked, filled into the
 // work table Z_16A in one transaction and previewed one to a page.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -474,6 +475,60 @@ TEST_F(Form16A, CertificatesNameCollectionCodesAndCountriesAndTotalEveryAmount) 
     EXPECT_TRUE(abroad.contains(QStringLiteral("Hauptstrasse 5 BELGIUM"))) << abroad.toStdString();
     EXPECT_FALSE(abroad.contains(QStringLiteral("Outside India")) || abroad.contains(QStringLiteral("999999"))) << abroad.toStdString();
     EXPECT_TRUE(abroad.contains(QStringLiteral("20000.00"))) << abroad.toStdString();
+}
+
+TEST_F(Form16A, TheCollectionWindowNamesEachSubSectionAsItsCertificatePrintsIt) {
+    // Three 27D certificates of quarter 2 under 206C: scrap alone (6CE,
+    // sub-section (1)), scrap and a motor vehicle (6CL, sub-section (1F))
+    // on one certificate, and a motor vehicle alone. The window lists each
+    // certificate's section in the words its printed certificate names it.
+    db().executeScript(QStringLiteral(
+        "INSERT INTO DEDUCTOR_TRANS (SRNO, DrCode, Prev_Year, FMNo, Quarter, FQuarter, QtrAckNo) VALUES "
+        "(31, 1, '2024', '27E', 'Y', 2, 'RCPT27Q2');"
+        "INSERT INTO Deductee_Trans (SRNO, DeCode, SecCode, COLLCODE, DtTaxCert, FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, "
+        "CHSRNO, DEDSRNO, AMTPAY, DtAmtPaid, TaxDed, AmtDed, DtTaxDed, DEDTOTTAXDEPO, CertNo) VALUES "
+        "(51, 101, '206C', '6CE', '2024-11-10', '27E', 1, '2024', 'Y', 2, 1, 1, '150000', '2024-07-18', '1', '1500', "
+        "'2024-07-18', '1500', 'C-1'),"
+        "(52, 102, '206C', '6CL', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 2, '1200000', '2024-08-20', '1', '12000', "
+        "'2024-08-20', '12000', 'C-2'),"
+        "(53, 102, '206C', ' 6ce', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 3, '80000', '2024-07-25', '1', '800', "
+        "'2024-07-25', '800', 'C-2'),"
+        "(54, 101, '206C', '6CL', '2024-12-10', '27E', 1, '2024', 'Y', 2, 1, 4, '1500000', '2024-09-05', '1', '15000', "
+        "'2024-09-05', '15000', 'C-3')"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f27DQ_New.html")));
+    frm16A_Q* w = frm16A_Q::Show_16A(1, QStringLiteral("2024"), QStringLiteral("27E"), QStringLiteral("Y"),
+                                     QStringLiteral("ACME TRADERS"), 2);
+    ASSERT_TRUE(w);
+    QStringList listed;
+    for (int r = 1; r < w->flx->Rows(); ++r) listed << w->flx->TextMatrix(r, frm16A_Q::ColSection);
+    // By hand, from section 206C: scrap is of the table of (1), a motor
+    // vehicle of (1F).
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("206C(1) - 6CE"), QStringLiteral("206C(1) - 6CE, 206C(1F) - 6CL"),
+                                   QStringLiteral("206C(1F) - 6CL")}));
+    w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
+    QTest::mouseClick(w->chkSelAll, Qt::LeftButton, {}, QPoint(8, w->chkSelAll->height() / 2));
+    DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    const QString text = tds::test::pdfText(pdf()).normalized(QString::NormalizationForm_KC);
+    if (text.isEmpty()) GTEST_SKIP() << "no pdftotext";
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_EQ(pages.size(), listed.size()) << text.toStdString();
+    // Each page names the sub-sections its rows print, the same words the
+    // window listed for its certificate (in the order of the codes), and
+    // no bare 206C.
+    static const QRegularExpression nature(QStringLiteral("206C(\\(\\w+\\))? - (6C[A-Z])"));
+    for (int k = 0; k < pages.size(); ++k) {
+        const QString page = pages[k].simplified();
+        QStringList printed;
+        for (auto it = nature.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            if (!printed.contains(m.captured(0))) printed << m.captured(0);
+        }
+        std::sort(printed.begin(), printed.end(), [](const QString& a, const QString& b) { return a.right(3) < b.right(3); });
+        EXPECT_EQ(printed.join(QStringLiteral(", ")), listed.value(k)) << "page " << k + 1 << "\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("C-%1").arg(k + 1))) << page.toStdString();
+    }
 }
 
 using tds::test::figuresAtBorders;

@@ -832,6 +832,41 @@ TEST_F(CorrDeductees, DateOfPaymentCarriedAndTotalTaxDeductedFormatted) {
     EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("9.50"));
 }
 
+// A surcharge or a cess typed on a row of a 26Q correction (tax deducted
+// from a payment other than salary to a resident, 2023-24) is told as not
+// applying, and kept as typed; in a 27Q correction it is taken without a
+// word. Keys go to the window as the window system sends them.
+TEST_F(CorrDeductees, ASurchargeOrCessTypedOnAResidentsRowIsToldAndKept) {
+    for (const char* form : {"26", "27"}) {
+        SCOPED_TRACE(form);
+        const bool resident = qstrcmp(form, "26") == 0;
+        refile(form);
+        Dialogs d;
+        toDeductees(d, QString::fromLatin1(form));
+        auto& p = page();
+        auto* g = w->Flx;
+        g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+        const struct { int col; const char* typed; const char* figure; } typed[] = {
+            {p.ColSurcharge, "500", "surcharge of 500.00"}, {p.ColCess, "220", "cess of 220.00"}};
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.typed);
+            const qsizetype told = d.messages().size();
+            if (resident) d.ok();
+            tds::test::typeIntoCellOnWindow(*g, 1, t.col, QString::fromLatin1(t.typed));
+            ASSERT_EQ(d.messages().size(), told + (resident ? 1 : 0));
+            if (resident)
+                EXPECT_TRUE(d.messages().back().startsWith(
+                                QStringLiteral("Tax deducted from payments other than salary to residents carries no "
+                                               "surcharge and no cess from 2009-10 on (Finance (No. 2) Act, 2009).")) &&
+                            d.messages().back().contains(QString::fromLatin1(t.figure)))
+                    << d.messages().back().toStdString();
+            EXPECT_EQ(g->TextMatrix(1, t.col), QString::fromLatin1(t.typed) + QStringLiteral(".00"));
+        }
+        EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("820.00"));   // 100 + 500 + 220
+        w.reset();
+    }
+}
+
 // The page's date cells and list cells typed as the user types them:
 // dates with the slashes, without, over what the cell holds; the mode and
 // the Yes/No and rate-act cells from the grid's drop-down lists; the

@@ -970,11 +970,17 @@ bool DeducteeGrid::TxtGrd_LostFocus() {
             chain(1);
             newRow();
             break;
-        case ColTds: case ColSurcharge: case ColCess:
+        case ColTds: case ColSurcharge: case ColCess: {
             grid.setTextMatrix(row, col, asAmount(text));
             chain(col == ColTds ? 2 : col == ColSurcharge ? 3 : 4);
             newRow();
+            // A figure the row carries none of is said, and kept.
+            const QString notice =
+                col == ColTds ? QString() : SurchargeCessNotApplied(tag(), host_.rateYear(), col == ColSurcharge, text);
+            if (!notice.isEmpty())
+                tds::ui::msgBox(notice, MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
             break;
+        }
         case ColTotalTaxDeposited: case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB:
         case ColCashCoopOver3Cr: case ColCash20LTo3CrA: case ColCashOver3CrB:
             grid.setTextMatrix(row, col, asAmount(text));

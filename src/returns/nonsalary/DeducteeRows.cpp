@@ -463,6 +463,30 @@ bool IsDeducteeCodeOfForm(const QString& code, const QString& formTag, QString* 
     return true;
 }
 
+// The Finance (No. 2) Act, 2009 (Act 33 of 2009), section 2, sub-sections
+// (5) to (7) read with (11) and (12) and Part II of the First Schedule:
+// from the financial year 2009-10 on, tax deducted at source from payments
+// other than salary to a person resident in India or a domestic company is
+// increased by no surcharge and by neither the Education Cess nor the
+// Secondary and Higher Education Cess; salary and payments to non-residents
+// keep them. Every Finance Act since has kept that rule (the Health and
+// Education Cess of the Finance Act, 2018 likewise). Its rates applied to
+// deductions from 1 October 2009 of that year; the notice speaks of the
+// whole year and leaves the row as typed.
+constexpr int kFirstYearWithoutSurchargeOnResidents = 2010;
+
+QString SurchargeCessNotApplied(const QString& formTag, const QString& yearEnd, bool surcharge, const QString& amount) {
+    if (formTag.trimmed() != QLatin1String("26")) return QString();
+    if (yearEnd.trimmed().toInt() < kFirstYearWithoutSurchargeOnResidents) return QString();
+    const Decimal typed = numericValue(amount);
+    if (typed.isZero()) return QString();
+    const QString figure = surcharge ? QStringLiteral("surcharge") : QStringLiteral("cess");
+    return QStringLiteral("Tax deducted from payments other than salary to residents carries no surcharge and no cess "
+                          "from 2009-10 on (Finance (No. 2) Act, 2009).\nThe %1 of %2 typed stays in the row and is "
+                          "printed and written in the file as typed: clear it if it was not deducted.")
+        .arg(figure, formatAmount(typed));
+}
+
 bool IsDeducteeAmountColumn(int col) {
     switch (col) {
     case ColChallanTds:

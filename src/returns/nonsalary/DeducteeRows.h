@@ -184,6 +184,13 @@ QString DeducteeCodeRefusal(const QString& typed, const QString& codeLines);
 // The columns that hold amounts.
 bool IsDeducteeAmountColumn(int col);
 
+// The notice given when a surcharge (`surcharge` true) or a cess other
+// than zero is typed on a row where none applies: a 26Q
+// (`formTag` "26") row, tax deducted from a payment other than salary to a
+// resident, of the year 2009-10 (`yearEnd` 2010) or later. Empty where the
+// figure may apply. The row keeps what was typed either way.
+QString SurchargeCessNotApplied(const QString& formTag, const QString& yearEnd, bool surcharge, const QString& amount);
+
 // ---- rows of Deductee_Trans
 
 // Fills the grid with the statement's stored rows (ordered by challan

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "masters/PickListWindow.h"
+#include "platform/core/values.h"
 #include "masters/frmLister.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/GenEFile26_27.h"
@@ -21,6 +22,8 @@
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
+using tds::Decimal;
+using tds::values::numericValue;
 
 namespace {
 
@@ -818,6 +821,70 @@ TEST_F(DeducteeTabInTheWindow, TheSectionsOfThePublishedCodesAreChosenAndWritten
         }
         EXPECT_EQ(DialogScript::pending(), 0);
         DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+
+// Tax deducted from payments other than salary to residents carries no
+// surcharge and no cess from 2009-10 on: a 26Q row under 194C that is typed
+// a surcharge or a cess is told so, and keeps what was typed, on the row,
+// saved; a 27Q row (a non-resident, 195) takes them without a word, as does
+// a 26Q figure of zero. Keys go to the window as the window system sends
+// them.
+TEST_F(DeducteeTabInTheWindow, ASurchargeOrCessTypedOnAResidentsRowIsToldAndKept) {
+    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, TaxPerc_Others, EdCessrPerc_Others, "
+                                "Prev_Year) VALUES (14, 2, 1, 0, '2024'), (42, 20, 10, 4, '2024')"));
+    const struct Form {
+        int command;
+        const char* tag;
+        int secId;
+        bool told;
+    } forms[] = {{4010, "26", 14, true}, {4012, "27", 42, false}};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.tag);
+        Frm2627_Q_NewLatest* w = openChallans(f.command);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w, 1, QStringLiteral("1"), QString::number(f.secId), QStringLiteral("5000"));
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        FlexGrid* g = w->flx;
+        challanPicks << value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = ?"), {f.tag});
+        key(w, 1, ColChallanSrNo, Qt::Key_C);
+        deducteePicks << QStringLiteral("101");
+        tds::test::clickCell(*g, 1, ColDeducteeName);
+        tds::test::typeOnWindow(g, QStringLiteral("a"));
+        ASSERT_EQ(g->TextMatrix(1, ColDeducteeName), QStringLiteral("Arun Traders"));
+        tds::test::typeIntoCellOnWindow(*g, 1, ColAmountPaid, QStringLiteral("50000"));
+        const struct Typed {
+            int col;
+            const char* amount;
+            const char* figure;   // the figure the notice names; none for zero
+        } typed[] = {{ColSurcharge, "0", nullptr}, {ColSurcharge, "500", "surcharge of 500.00"},
+                     {ColCess, "220", "cess of 220.00"}};
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.amount);
+            const qsizetype told = DialogScript::messages().size();
+            const bool tell = f.told && t.figure;
+            if (tell) ok();
+            tds::test::typeIntoCellOnWindow(*g, 1, t.col, QString::fromLatin1(t.amount));
+            ASSERT_EQ(DialogScript::messages().size(), told + (tell ? 1 : 0)) << lastMessage().toStdString();
+            if (tell) {
+                EXPECT_TRUE(lastMessage().startsWith(
+                    QStringLiteral("Tax deducted from payments other than salary to residents carries no surcharge "
+                                   "and no cess from 2009-10 on (Finance (No. 2) Act, 2009).")))
+                    << lastMessage().toStdString();
+                EXPECT_TRUE(lastMessage().contains(QStringLiteral("The %1 typed stays in the row")
+                                                       .arg(QString::fromLatin1(t.figure))))
+                    << lastMessage().toStdString();
+            }
+            // The user's figure is the row's.
+            EXPECT_EQ(numericValue(g->TextMatrix(1, t.col)), numericValue(QString::fromLatin1(t.amount)));
+        }
+        // The row's tax and the two figures typed.
+        const Decimal tax = numericValue(g->TextMatrix(1, ColTds));
+        EXPECT_EQ(numericValue(g->TextMatrix(1, ColTotalTaxDeducted)), tax + Decimal(720));
+        w->CmdSaveDed->click();
+        EXPECT_EQ(value(QStringLiteral("SELECT CAST(DEDSCHG AS REAL) || '/' || CAST(DEDCESS AS REAL) FROM Deductee_Trans "
+                                       "WHERE FMNo = ?"),
+                        {f.tag}),
+                  QStringLiteral("500.0/220.0"));
         closeEditor(w);
     }
 }

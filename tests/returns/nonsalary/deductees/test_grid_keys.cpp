@@ -396,6 +396,9 @@ TEST_F(DeducteeGridKeys, AmountCellsTakeDigitsAndOnePointOnly) {
                         int(ColTotalTaxDeposited), int(ColCashOver1Cr), int(ColCashOver3CrB)}) {
             SCOPED_TRACE(std::string(form) + " column " + std::to_string(col));
             grid().setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+            // A surcharge or cess on a 26Q row is told as not applying.
+            if (host->st.formTag == QLatin1String("26") && (col == ColSurcharge || col == ColCess))
+                DialogScript::answerMessage(MsgResult::OK);
             type(1, col, QStringLiteral("1SS2.3.4x"));
             EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("12.34"));
         }
@@ -565,6 +568,8 @@ TEST_F(DeducteeGridKeys, ARefusedKeyLeavesTheCellAsItWas) {
         EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("910000.00"));
         if (host->TxtGrd->isOpen()) {
             EXPECT_EQ(host->TxtGrd->text(), QStringLiteral("910000.00"));
+            // A cess on a 26Q row is told as not applying, and kept.
+            if (col == ColCess) DialogScript::answerMessage(MsgResult::OK);
             pressInWindow(grid(), Qt::Key_Return);
         }
         EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("910000.00"));
@@ -613,6 +618,8 @@ TEST_F(DeducteeGridKeys, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
         grid().select(1, c.col);
         tds::test::typeOnWindow(&grid(), QString::fromLatin1(c.typed));
         ASSERT_TRUE(host->TxtGrd->isOpen());
+        // A cess on a 26Q row is told as not applying, and kept.
+        if (c.col == ColCess) DialogScript::answerMessage(MsgResult::OK);
         if (c.back) pressInWindow(grid(), Qt::Key_Backtab, Qt::ShiftModifier);
         else pressInWindow(grid(), Qt::Key_Tab);
         EXPECT_FALSE(host->TxtGrd->isOpen());

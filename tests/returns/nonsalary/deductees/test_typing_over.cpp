@@ -118,6 +118,9 @@ TEST_F(TypingOver, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
             for (int row : {1, 2}) w->flx->setTextMatrix(row, ColChallanSrNo, QStringLiteral("1"));
             w->flx->setTextMatrix(1, c.col, QLatin1String(c.above));
             w->flx->setTextMatrix(2, c.col, QLatin1String(c.cell));
+            // A surcharge or cess on a 26Q row is told as not applying, and kept.
+            if (qstrcmp(f.tag, "26") == 0 && (c.col == ColSurcharge || c.col == ColCess))
+                DialogScript::answerMessage(MsgResult::OK);
             typeInto(w->flx, w->TxtGrd, 2, c.col, QLatin1String(c.typed));
             EXPECT_FALSE(w->TxtGrd->isOpen());
             EXPECT_EQ(w->flx->TextMatrix(2, c.col).toStdString(), c.stored);
