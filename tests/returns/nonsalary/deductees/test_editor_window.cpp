@@ -821,6 +821,9 @@ TEST_F(DeducteeTabInTheWindow, TheSectionsOfThePublishedCodesAreChosenAndWritten
         }
         EXPECT_EQ(DialogScript::pending(), 0);
         DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+        closeEditor(w);
+    }
+}
 
 // Tax deducted from payments other than salary to residents carries no
 // surcharge and no cess from 2009-10 on: a 26Q row under 194C that is typed
