@@ -338,7 +338,8 @@ void Grid24Deductees::enterMove() {
 }
 
 // ---------------------------------------------------------------- look-ups
-// A step that fails is passed over: the row keeps what it was not given.
+// A step that fails is logged and passed over: the row keeps what it was
+// not given.
 
 bool Grid24Deductees::challanLookup() {
     FlexGrid& g = *c_.flx;
@@ -347,7 +348,8 @@ bool Grid24Deductees::challanLookup() {
     QString picked;
     try {
         picked = pickAt(g, [this](int left, int top) { return host_.pickChallan(left, top); }).trimmed();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        logError(e, " - challanLookup");
     }
     if (picked.isEmpty()) return false;
     try {
@@ -359,7 +361,8 @@ bool Grid24Deductees::challanLookup() {
         } else if (isBlank(g.TextMatrix(row, Ded::ChSrNo))) {
             g.setTextMatrix(row, Ded::SecCode, QString());
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        logError(e, " - challanLookup");
     }
     SetTotals();
     return true;
@@ -372,7 +375,8 @@ bool Grid24Deductees::employeeLookup() {
     QString picked;
     try {
         picked = pickAt(g, [this](int left, int top) { return host_.pickEmployee(left, top); }).trimmed();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        logError(e, " - employeeLookup");
     }
     if (picked.isEmpty()) return false;
     const Statement s = host_.statement();
@@ -392,7 +396,8 @@ bool Grid24Deductees::employeeLookup() {
                     const QString srno = FindChallanlessRow(c, s, code, g);
                     if (!srno.isEmpty()) g.setTextMatrix(row, Ded::InternalSrNo, srno);
                 }
-            } catch (...) {
+            } catch (const std::exception& e) {
+                logError(e, " - employeeLookup");
             }
             g.setTextMatrix(row, Ded::Name, rs.text(QStringLiteral("DNAME")));
             g.setTextMatrix(row, Ded::PAN, rs.text(QStringLiteral("PAN")));
@@ -406,7 +411,8 @@ bool Grid24Deductees::employeeLookup() {
                 g.setTextMatrix(row, col, QString());
             g.setTextMatrix(row, Ded::Category, QStringLiteral("Others"));
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        logError(e, " - employeeLookup");
     }
     try {
         const QString deCode = g.TextMatrix(row, Ded::HiddenDecode);
@@ -414,7 +420,8 @@ bool Grid24Deductees::employeeLookup() {
             g.setTextMatrix(row, Ded::YearTDS,
                             tds::salary::GetYearTDS(c, {s.drCode, s.prevYear, s.quarter}, whole(numericValue(deCode)))
                                 .toShortString());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        logError(e, " - employeeLookup");
     }
     SetTotals();
     return true;
