@@ -127,9 +127,15 @@ StatementScope statementScope(const FVUHeader& h, qint64 drCode) {
 // (kept from line to line: a file's lines make no list of their own).
 void splitFields(QStringView line, std::vector<QStringView>& out) {
     out.clear();
+    const QChar* const p = line.data();
+    const qsizetype size = line.size();
     qsizetype start = 0;
-    for (qsizetype at; (at = line.indexOf(u'^', start)) >= 0; start = at + 1) out.push_back(line.sliced(start, at - start));
-    out.push_back(line.sliced(start));
+    for (qsizetype i = 0; i < size; ++i)
+        if (p[i] == u'^') {
+            out.emplace_back(p + start, i - start);
+            start = i + 1;
+        }
+    out.emplace_back(p + start, size - start);
 }
 
 QString lookup(Connection& c, const QString& sql, const QString& code, const QString& none) {
