@@ -533,7 +533,6 @@ private:
     QStringView optView(int n) const { return std::size_t(n) <= fields_.size() ? fields_[std::size_t(n - 1)] : QStringView(); }
     QString opt(int n) const { return optView(n).toString(); }
     Decimal num(int n) const { return numericValue(view(n)); }
-    Value amount(int n) const { return Value(num(n)); }
     // A later-layout amount: NULL when the line ends before it or it is empty.
     Value optNum(int n) const {
         const QStringView v = optView(n).trimmed();
