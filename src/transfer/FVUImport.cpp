@@ -123,6 +123,21 @@ StatementScope statementScope(const FVUHeader& h, qint64 drCode) {
     return s;
 }
 
+// The fields of a record, split at "^", as views of its line into `out`
+// (kept from line to line: a file's lines make no list of their own).
+void splitFields(QStringView line, std::vector<QStringView>& out) {
+    out.clear();
+    const QChar* const p = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        if (p[i] == u'^') {
+            out.emplace_back(p + start, i - start);
+            start = i + 1;
+        }
+    out.emplace_back(p + start, size - start);
+}
+
 QString lookup(Connection& c, const QString& sql, const QString& code, const QString& none) {
     const Value v = c.scalar(sql, {code});
     return v.isNull() ? none : v.toText();
@@ -188,15 +203,14 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         // Each batch header by its line, its form, TAN and period: a file of
         // several batches is refused naming them.
         QStringList batches;
+        std::vector<QStringView> b;   // the fields of the line, split once
         const auto fault = tds::etds::checkStatementFile(path, sectionLists(c), &facts, [&](qint64 n, const QString& l) {
             if (n == 1) fhLine = l;
             else if (n == 2) bhLine = l;
-            h.totals.tally(QStringView(l));
-            const QStringView v(l);
-            const qsizetype first = v.indexOf(u'^');
-            if (first >= 0 && v.mid(first, 4) == QLatin1String("^BH^")) {
-                const QList<QStringView> b = v.split(u'^');
-                auto at = [&](int k) { return k <= b.size() ? b[k - 1].trimmed().toString() : QString(); };
+            splitFields(l, b);
+            h.totals.tally(b);
+            if (b.size() >= 3 && b[1] == QLatin1String("BH")) {
+                auto at = [&](int k) { return std::size_t(k) <= b.size() ? b[std::size_t(k - 1)].trimmed().toString() : QString(); };
                 batches << QStringLiteral("batch %1 (line %2): %3 %4 of TAN %5")
                                .arg(at(F::bh::BatchNumber), QString::number(n), at(F::bh::FormNumber), at(F::bh::Period),
                                     at(F::bh::Tan));
@@ -368,12 +382,16 @@ QString replaceQuestion(const FVUHeader& h, const ReplacedRows& rows) {
         .arg(tds::returns::holdsStatementText(s), parts.join(QStringLiteral(", ")), last);
 }
 
-void FVUStatistics::tally(const QStringList& fields) { tallyFields(fields); }
-void FVUStatistics::tally(QStringView line) { tallyFields(line.split(u'^')); }
+void FVUStatistics::tally(const std::vector<QStringView>& fields) { tallyFields(fields); }
+void FVUStatistics::tally(QStringView line) {
+    std::vector<QStringView> fields;
+    splitFields(line, fields);
+    tallyFields(fields);
+}
 
 template <class Fields>
 void FVUStatistics::tallyFields(const Fields& fields) {
-    auto field = [&](int n) { return n <= fields.size() ? QStringView(fields[n - 1]) : QStringView(); };
+    auto field = [&](int n) { return std::size_t(n) <= std::size_t(fields.size()) ? QStringView(fields[n - 1]) : QStringView(); };
     const QStringView type = field(2);
     if (type == QLatin1String("BH")) {
         const bool q4Salary = field(F::bh::FormNumber) == QLatin1String("24Q") && field(F::bh::Period) == QLatin1String("Q4");
@@ -402,14 +420,62 @@ QStringList FVUStatistics::labels() const {
 
 namespace {
 
+// The insert of one table's rows, each row's values given with their
+// columns' names in the same order row after row. The statement is made
+// from the names of the first row and kept while the rows name the same
+// columns, known by the addresses of their literals: a row makes no text,
+// it binds its values alone.
+class RowInsert {
+public:
+    explicit RowInsert(const char* table) : table_(table) {}
+    RowInsert& row() {
+        values_.clear();
+        at_ = 0;
+        return *this;
+    }
+    RowInsert& set(const char* column, Value v) {
+        if (at_ >= names_.size() || names_[at_] != column) {   // another list of columns
+            names_.resize(at_);
+            names_.push_back(column);
+            sql_.clear();
+        }
+        ++at_;
+        values_.push_back(std::move(v));
+        return *this;
+    }
+    void run(Connection& c) {
+        if (at_ != names_.size()) {
+            names_.resize(at_);
+            sql_.clear();
+        }
+        if (sql_.isEmpty()) {
+            QStringList columns;
+            for (const char* n : names_) columns << QString::fromLatin1(n);
+            sql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                       .arg(QString::fromLatin1(table_), columns.join(u','),
+                            QStringLiteral(",?").repeated(qsizetype(names_.size()) - 1));
+        }
+        c.execute(sql_, values_);
+        row();
+    }
+
+private:
+    const char* table_;
+    QString sql_;
+    std::vector<const char*> names_;
+    std::size_t at_ = 0;
+    Params values_;
+};
+
 class Run {
 public:
-    Run(const FVUHeader& h, Connection& c, const FVUProgress& progress) : h_(h), c_(c), progress_(progress) {}
+    Run(const FVUHeader& h, Connection& c, const FVUProgress& progress)
+        : h_(h), c_(c), progress_(progress), q24_(h.formNo == QLatin1String("24")) {}
 
-    void line(const QString& text, qint64 number) {
-        fields_ = text.split(u'^');
+    void line(QStringView text, qint64 number) {
+        splitFields(text, fields_);
         if (fields_.size() < 2) throw MissingField(2);
-        type_ = fields_[1];
+        if (fields_[1] != type_) type_ = fields_[1].toString();
         lineNo_ = number;
         stats.tally(fields_);
         if (type_ == QLatin1String("BH")) {
@@ -426,7 +492,7 @@ public:
             const qint64 deCode = saveDeductee(F::dd::Pan, F::dd::Name, true);
             if (deCode == 0) return;
             ++ddSeq_;
-            if (h_.formNo == QLatin1String("24")) save24DeducteeTrans(deCode);
+            if (q24_) save24DeducteeTrans(deCode);
             else saveDeducteeTrans(deCode);
             report(QStringLiteral("DD"), ddSeq_, ddSeq_);
         } else if (type_ == QLatin1String("SD")) {
@@ -457,30 +523,40 @@ public:
     FVUStatistics stats;
 
 private:
-    const QString& f(int n) const {
-        if (n < 1 || n > fields_.size()) throw MissingField(n);
-        return fields_[n - 1];
+    // The field as it stands in the line, and as a text of its own.
+    QStringView view(int n) const {
+        if (n < 1 || std::size_t(n) > fields_.size()) throw MissingField(n);
+        return fields_[std::size_t(n - 1)];
     }
+    QString f(int n) const { return view(n).toString(); }
     // The field, or "" when the line ends before it.
-    QString opt(int n) const { return n <= fields_.size() ? fields_[n - 1] : QString(); }
-    Decimal num(int n) const { return numericValue(f(n)); }
+    QStringView optView(int n) const { return std::size_t(n) <= fields_.size() ? fields_[std::size_t(n - 1)] : QStringView(); }
+    QString opt(int n) const { return optView(n).toString(); }
+    Decimal num(int n) const { return numericValue(view(n)); }
     // A later-layout amount: NULL when the line ends before it or it is empty.
     Value optNum(int n) const {
-        const QString v = opt(n).trimmed();
+        const QStringView v = optView(n).trimmed();
         return v.isEmpty() ? Value() : Value(numericValue(v));
     }
     void report(const QString& kind, qint64 done, qint64 shown) {
         if (progress_) progress_(kind, done, shown);
     }
     // The next free number of a table's key, as the masters draw it (one
-    // above the largest); the run then counts on from it, since it is the
-    // only writer inside its transaction.
-    qint64 next(const QString& field, const QString& table) {
-        const QString key = table + u'.' + field;
-        auto it = nextNo_.find(key);
-        if (it == nextNo_.end())
-            it = nextNo_.insert(key, qint64(tds::values::numericValueDouble(tds::db::getNextNo(c_, field, table))));
-        return it.value()++;
+    // above the largest), read once; the run then counts on from it, since
+    // it is the only writer inside its transaction.
+    enum class Key { Deductor, Header, Challan, Deductee, Deduction, Deduction24, Salary, Count };
+    qint64 next(Key key) {
+        static const char* const keys[][2] = {{"DRCODE", "DEDUCTOR_MASTER"}, {"SRNO", "DEDUCTOR_TRANS"},
+                                              {"SRNO", "CHALLAN_TRANS"},     {"DECODE", "DEDUCTEE_MASTER"},
+                                              {"SRNO", "Deductee_Trans"},    {"SRNO", "[24_DEDUCTEE_TRANS]"},
+                                              {"SrNo", "[24_Salary_Trans]"}};
+        std::optional<qint64>& no = nextNo_[std::size_t(key)];
+        if (!no) {
+            const char* const* k = keys[std::size_t(key)];
+            no = qint64(tds::values::numericValueDouble(
+                tds::db::getNextNo(c_, QString::fromLatin1(k[0]), QString::fromLatin1(k[1]))));
+        }
+        return (*no)++;
     }
     // An update of the columns of the row whose `key` is `keyValue`; with
     // `skipEmpty` an empty field leaves what the row holds.
@@ -509,10 +585,17 @@ private:
         return fvuDate(field).isEmpty() ? QString() : dmy(field);
     }
 
-    // A file's dates repeat row after row: each is converted once.
-    QString date(const QString& field) {
-        auto it = dates_.constFind(field);
-        if (it == dates_.cend()) it = dates_.insert(field, fvuDate(field));
+    // A file's dates repeat row after row: each is converted once, known
+    // by its eight characters.
+    QString date(QStringView field) {
+        if (field.size() != 8) return fvuDate(field.toString());
+        quint64 key = 0;
+        for (QChar ch : field) {
+            if (ch.unicode() > 0xff) return fvuDate(field.toString());
+            key = key << 8 | ch.unicode();
+        }
+        auto it = dates_.constFind(key);
+        if (it == dates_.cend()) it = dates_.insert(key, fvuDate(field.toString()));
         return it.value();
     }
 
@@ -553,7 +636,7 @@ private:
             {QStringLiteral("EMAIL"), f(Email).toLower().trimmed()},                 {QStringLiteral("STDCode"), f(StdCode).left(5).trimmed()},
             {QStringLiteral("DedType"), dedType}};
         if (drCode_ == 0) {
-            drCode_ = next(QStringLiteral("DRCODE"), QStringLiteral("DEDUCTOR_MASTER"));
+            drCode_ = next(Key::Deductor);
             gCode_ = 0;
             base.insert(base.begin(), {QStringLiteral("DRCODE"), Value(drCode_)});
             base.push_back({QStringLiteral("FAX"), QString()});
@@ -596,7 +679,7 @@ private:
                                       {drCode_, h_.quarterNo, h_.formNo, h_.loginYear, h_.quarterText});
         if (found.isNull()) {
             std::vector<std::pair<QString, Value>> row = header;
-            row.insert(row.begin(), {{QStringLiteral("SRNO"), next(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS"))},
+            row.insert(row.begin(), {{QStringLiteral("SRNO"), next(Key::Header)},
                                      {QStringLiteral("prev_year"), h_.loginYear},
                                      {QStringLiteral("DRCODE"), drCode_}});
             insert(QStringLiteral("DEDUCTOR_TRANS"), row);
@@ -614,7 +697,7 @@ private:
     // editor shows: a 24Q's by deductor, year and quarter whatever their
     // quarter text, the other forms' with the quarter text as well.
     void clearStatement() {
-        nextNo_.clear();   // the numbers are drawn afresh after the rows go
+        nextNo_ = {};   // the numbers are drawn afresh after the rows go
         const StatementScope scope = statementScope(h_, drCode_);
         // What the editor keeps of a challan that the file does not carry
         // (the type of tax, the bank and the cheque's date) stays with the
@@ -682,97 +765,115 @@ private:
         const bool q24 = h_.formNo == QLatin1String("24");
         const bool government = deductorType_ == QLatin1String("A") || deductorType_ == QLatin1String("S");
         const QString secCode = q24 ? f(SectionCode) : sectionOf(f(SectionCode));
-        const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"));
+        const qint64 srNo = next(Key::Challan);
         const ChallanOwn own = kept_.value(qint64(num(Serial).toDouble()), ChallanOwn{});
-        insert(QStringLiteral("CHALLAN_TRANS"),
-               {{QStringLiteral("SRNO"), srNo},
-                {QStringLiteral("CHSRNO"), Value(num(Serial))},
-                {QStringLiteral("DRCODE"), drCode_},
-                {QStringLiteral("PREV_YEAR"), h_.loginYear},
-                {QStringLiteral("FMNo"), h_.formNo},
-                {QStringLiteral("FQUARTER"), h_.quarterNo},
-                {QStringLiteral("ChNo"), government ? f(BsrCode) : f(ChallanNo)},
-                {QStringLiteral("BBC"), f(BsrCode)},
-                {QStringLiteral("DtTrans"), date(f(DepositDate))},
-                {QStringLiteral("SecCode"), secCode},
-                {QStringLiteral("AmtDed"), Value(num(Tax))},
-                {QStringLiteral("SurChg"), Value(num(Surcharge))},
-                {QStringLiteral("Cess"), Value(num(Cess))},
-                {QStringLiteral("Interest"), Value(num(Interest))},
-                {QStringLiteral("Others"), Value(num(Others))},
-                {QStringLiteral("TotDeposit"), Value(num(Total))},
-                {QStringLiteral("TDSTOTTAXDEPO"), Value(num(AnnexTotal))},
-                {QStringLiteral("TDSINCOMETAX"), Value(num(AnnexTax))},
-                {QStringLiteral("TDSSURCHARGE"), Value(num(AnnexSurcharge))},
-                {QStringLiteral("TDSCESS"), Value(num(AnnexCess))},
-                {QStringLiteral("TDSINTERESTAMT"), Value(num(AnnexInterest))},
-                {QStringLiteral("TDSOTHERSAMT"), Value(num(AnnexOthers))},
-                {QStringLiteral("ChqNo"), f(ChequeNo).isEmpty() ? own.chequeNo : f(ChequeNo)},
-                {QStringLiteral("BookEntry"), f(BookEntry)},
-                {QStringLiteral("QUARTER"), q24 ? QString() : h_.quarterText},
-                {QStringLiteral("CollCode"), f(SectionCode)},
-                {QStringLiteral("RecNo24G"), government ? f(BsrCode) : QString()},
-                {QStringLiteral("DDOSeqNo"), f(DdoSeqNo)},
-                {QStringLiteral("Remarks"), f(Remarks).trimmed()},
-                {QStringLiteral("Fee"), Value(numericValue(opt(Fee)))},
-                {QStringLiteral("MinorHeadofChln"), opt(MinorHead).trimmed()},
-                {QStringLiteral("TypPay"), DIZO_Main::GetTypeOfPaymentName(int(numericValue(opt(MinorHead)).toDouble()))},
-                {QStringLiteral("TaxAppl"), own.taxApplicable},
-                {QStringLiteral("BankName"), own.bankName},
-                {QStringLiteral("ChqDt"), own.chequeDate}});
+        challanRows_.row()
+            .set("SRNO", srNo)
+            .set("CHSRNO", Value(num(Serial)))
+            .set("DRCODE", drCode_)
+            .set("PREV_YEAR", h_.loginYear)
+            .set("FMNo", h_.formNo)
+            .set("FQUARTER", h_.quarterNo)
+            .set("ChNo", government ? f(BsrCode) : f(ChallanNo))
+            .set("BBC", f(BsrCode))
+            .set("DtTrans", date(view(DepositDate)))
+            .set("SecCode", secCode)
+            .set("AmtDed", Value(num(Tax)))
+            .set("SurChg", Value(num(Surcharge)))
+            .set("Cess", Value(num(Cess)))
+            .set("Interest", Value(num(Interest)))
+            .set("Others", Value(num(Others)))
+            .set("TotDeposit", Value(num(Total)))
+            .set("TDSTOTTAXDEPO", Value(num(AnnexTotal)))
+            .set("TDSINCOMETAX", Value(num(AnnexTax)))
+            .set("TDSSURCHARGE", Value(num(AnnexSurcharge)))
+            .set("TDSCESS", Value(num(AnnexCess)))
+            .set("TDSINTERESTAMT", Value(num(AnnexInterest)))
+            .set("TDSOTHERSAMT", Value(num(AnnexOthers)))
+            .set("ChqNo", view(ChequeNo).isEmpty() ? own.chequeNo : f(ChequeNo))
+            .set("BookEntry", f(BookEntry))
+            .set("QUARTER", q24 ? QString() : h_.quarterText)
+            .set("CollCode", f(SectionCode))
+            .set("RecNo24G", government ? f(BsrCode) : QString())
+            .set("DDOSeqNo", f(DdoSeqNo))
+            .set("Remarks", f(Remarks).trimmed())
+            .set("Fee", Value(numericValue(optView(Fee))))
+            .set("MinorHeadofChln", opt(MinorHead).trimmed())
+            .set("TypPay", DIZO_Main::GetTypeOfPaymentName(int(numericValue(optView(MinorHead)).toDouble())))
+            .set("TaxAppl", own.taxApplicable)
+            .set("BankName", own.bankName)
+            .set("ChqDt", own.chequeDate)
+            .run(c_);
         curChSrNo_ = qint64(num(Serial).toDouble());
         seen_.push_back({srNo, curChSrNo_, secCode, f(SectionCode)});
         challanDate_ = f(DepositDate);
         // The challan's values its deduction rows carry, as the editors copy them.
-        const Decimal tax = num(Tax) + num(Surcharge) + num(Cess), fee = numericValue(opt(Fee));
-        challanRow_ = {f(BsrCode), government ? f(BsrCode) : f(ChallanNo), date(f(DepositDate)), tax, num(Interest),
+        const Decimal tax = num(Tax) + num(Surcharge) + num(Cess), fee = numericValue(optView(Fee));
+        challanRow_ = {f(BsrCode), government ? f(BsrCode) : f(ChallanNo), date(view(DepositDate)), tax, num(Interest),
                        num(Others), tax + num(Interest) + num(Others) + fee, fee};
         lastChallanSrNo_ = srNo;
     }
 
     // ---- DD and SD: the deductee, found or added.
+    // The master's details a deduction or salary record carries: `cols`
+    // where the record has a value (an empty field leaves the master's),
+    // `whole` as they stand, empty ones too.
+    struct MasterDetails {
+        std::vector<std::pair<const char*, Value>> cols, whole;
+        bool operator==(const MasterDetails&) const = default;
+    };
+    static constexpr const char* kDeducteeType = "DeducteeType";
+    static constexpr const char* kAddress[5] = {"ADD1", "ADD2", "ADD3", "ADD4", "ADD5"};
+    MasterDetails masterDetails(bool dd) const {
+        MasterDetails d;
+        if (!dd) {
+            d.cols = {{"DeRefNo", f(F::sd::RefNo)}, {"Ded_Category", f(F::sd::Category)}};
+            return d;
+        }
+        d.cols = {{"CertNoIssued", opt(F::dd::Cert197)}, {"DeRefNo", f(F::dd::RefNo)}};
+        if (!q24_) d.cols.push_back({kDeducteeType, deducteeType()});
+        // A non-resident's contacts, which the statement takes from the
+        // master: its address abroad replaces all five lines.
+        const QString address = optView(F::dd::Address).trimmed().toString();
+        d.cols.push_back({"EmailID", optView(F::dd::Email).trimmed().toString()});
+        d.cols.push_back({"PhoneNo", optView(F::dd::Phone).trimmed().toString()});
+        d.cols.push_back({"TaxIDNo", optView(F::dd::TaxId).trimmed().toString()});
+        if (!address.isEmpty()) {
+            const std::array<QString, 5> split = tds::masters::nonResidentAddressLines(address);
+            for (std::size_t i = 0; i < 5; ++i) d.whole.push_back({kAddress[i], split[i]});
+        }
+        return d;
+    }
+    static bool blank(const Value& v) { return v.isNull() || v.toText().isEmpty(); }
+
     qint64 saveDeductee(int panField, int nameField, bool dd) {
-        const QString pan = f(panField).trimmed();
-        const QString name = f(nameField).trimmed();
+        const QString pan = view(panField).trimmed().toString();
+        const QString name = view(nameField).trimmed().toString();
         const bool real = isRealPan(pan);
         Deductees& known = deductees();
         // Without a real PAN, only a master row without one either is the
         // same deductee: a real PAN is never given up for a name.
         qint64 deCode = (real ? known.byPan : known.byName).value(foldCase(real ? pan : name), 0);
-        if (deCode == 0) {
-            deCode = next(QStringLiteral("DECODE"), QStringLiteral("DEDUCTEE_MASTER"));
-            // The word the file has in place of a PAN is the one the
-            // statement writes again ("PANNOTAVBL" when it has none).
-            const QString stored = real || !pan.isEmpty() ? pan : QStringLiteral("PANNOTAVBL");
-            remember(deCode, stored, name);
-            std::vector<std::pair<QString, Value>> row = {{QStringLiteral("DrCode"), drCode_},
-                                                          {QStringLiteral("DECODE"), deCode},
-                                                          {QStringLiteral("DNAME"), name},
-                                                          {QStringLiteral("PAN"), stored},
-                                                          {QStringLiteral("GCODE"), gCode_}};
-            if (dd && h_.formNo != QLatin1String("24")) row.push_back({QStringLiteral("DeducteeType"), deducteeType()});
-            insert(QStringLiteral("DEDUCTEE_MASTER"), row);
+        MasterDetails details = masterDetails(dd);
+        if (deCode != 0) {
+            updateMaster(deCode, std::move(details));
+            return deCode;
         }
-        // The master's details the record carries; empty fields leave them.
-        if (dd) {
-            std::vector<std::pair<QString, Value>> cols = {{QStringLiteral("CertNoIssued"), opt(F::dd::Cert197)},
-                                                           {QStringLiteral("DeRefNo"), f(F::dd::RefNo)}};
-            if (h_.formNo != QLatin1String("24")) cols.push_back({QStringLiteral("DeducteeType"), deducteeType()});
-            // A non-resident's contacts, which the statement takes from the
-            // master: its address abroad replaces all five lines.
-            const QString address = opt(F::dd::Address).trimmed();
-            cols.push_back({QStringLiteral("EmailID"), opt(F::dd::Email).trimmed()});
-            cols.push_back({QStringLiteral("PhoneNo"), opt(F::dd::Phone).trimmed()});
-            cols.push_back({QStringLiteral("TaxIDNo"), opt(F::dd::TaxId).trimmed()});
-            std::vector<std::pair<QString, Value>> lines;
-            if (!address.isEmpty()) {
-                const std::array<QString, 5> split = tds::masters::nonResidentAddressLines(address);
-                for (int i = 0; i < 5; ++i) lines.push_back({QStringLiteral("ADD%1").arg(i + 1), split[std::size_t(i)]});
-            }
-            updateMaster(deCode, cols, lines);
-        } else {
-            updateMaster(deCode, {{QStringLiteral("DeRefNo"), f(F::sd::RefNo)}, {QStringLiteral("Ded_Category"), f(F::sd::Category)}});
-        }
+        deCode = next(Key::Deductee);
+        // The word the file has in place of a PAN is the one the
+        // statement writes again ("PANNOTAVBL" when it has none).
+        const QString stored = real || !pan.isEmpty() ? pan : QStringLiteral("PANNOTAVBL");
+        remember(deCode, stored, name);
+        // A new deductee's row is written with the details at once, as the
+        // update of a found one leaves them: an empty field NULL, the type
+        // as the record gives it, the address lines NULL without one.
+        RowInsert& r = (dd ? deducteeRows_ : employeeRows_).row();
+        r.set("DrCode", drCode_).set("DECODE", deCode).set("DNAME", name).set("PAN", stored).set("GCODE", gCode_);
+        for (const auto& [column, v] : details.cols) r.set(column, column == kDeducteeType || !blank(v) ? v : Value());
+        if (dd)
+            for (std::size_t i = 0; i < 5; ++i) r.set(kAddress[i], details.whole.empty() ? Value() : details.whole[i].second);
+        r.run(c_);
+        masterDone_.insert(deCode, std::move(details));
         return deCode;
     }
 
@@ -781,18 +882,18 @@ private:
     QString deducteeType() const { return tds::nonsalary::DeducteeTypeForCode(f(F::dd::DeducteeCode), h_.formNo); }
 
     // The master's details, unless this run has just written the same ones
-    // to the same deductee (its rows in a statement repeat them): `cols`
-    // where the record has a value, `whole` as they stand, empty ones too.
-    void updateMaster(qint64 deCode, const std::vector<std::pair<QString, Value>>& cols,
-                      const std::vector<std::pair<QString, Value>>& whole = {}) {
-        QString done;
-        for (const auto* list : {&cols, &whole})
-            for (const auto& [name, v] : *list) done += name + u'=' + v.toText() + u'\x1f';
+    // to the same deductee (its rows in a statement repeat them).
+    void updateMaster(qint64 deCode, MasterDetails details) {
         auto it = masterDone_.find(deCode);
-        if (it != masterDone_.end() && it.value() == done) return;
-        updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, cols);
-        if (!whole.empty()) update(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, whole);
-        masterDone_.insert(deCode, done);
+        if (it != masterDone_.end() && it.value() == details) return;
+        auto named = [](const std::vector<std::pair<const char*, Value>>& cols) {
+            std::vector<std::pair<QString, Value>> out;
+            for (const auto& [column, v] : cols) out.push_back({QString::fromLatin1(column), v});
+            return out;
+        };
+        updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, named(details.cols));
+        if (!details.whole.empty()) update(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, named(details.whole));
+        masterDone_.insert(deCode, std::move(details));
     }
 
     // The deductee code as the editor stores it: two digits in a 26Q
@@ -912,129 +1013,131 @@ private:
 
     void saveDeducteeTrans(qint64 deCode) {
         using namespace F::dd;
-        const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"));
+        const qint64 srNo = next(Key::Deduction);
         const QString code = currentCode(opt(SectionCode));
         const QString section = sectionOf(code);
-        insert(QStringLiteral("Deductee_Trans"),
-               {{QStringLiteral("SRNO"), srNo},
-                {QStringLiteral("DRCODE"), drCode_},
-                {QStringLiteral("PREV_YEAR"), h_.loginYear},
-                {QStringLiteral("QUARTER"), h_.quarterText},
-                {QStringLiteral("DECODE"), deCode},
-                {QStringLiteral("Pan"), f(Pan)},
-                {QStringLiteral("DeRefNo"), f(RefNo)},
-                {QStringLiteral("AmtDed"), Value(num(Tds))},
-                {QStringLiteral("TaxDed"), Value(num(Rate))},
-                {QStringLiteral("DtTaxDed"), date(f(DeductionDate))},
-                {QStringLiteral("DtTaxPaid"), date(challanDate_)},
-                {QStringLiteral("FMNo"), h_.formNo},
-                {QStringLiteral("BookEntry"), f(BookEntry).trimmed().isEmpty() ? QStringLiteral("N") : f(BookEntry)},
-                {QStringLiteral("FQUARTER"), h_.quarterNo},
-                {QStringLiteral("CHSRNO"), curChSrNo_},
-                {QStringLiteral("DEDSCHG"), Value(num(Surcharge))},
-                {QStringLiteral("DEDCESS"), Value(num(Cess))},
-                {QStringLiteral("DEDTOTTAXDEPO"), Value(num(TotalDeducted))},
-                {QStringLiteral("NLDed"), f(Remark)},
-                {QStringLiteral("DEDUCTCODE"), storedDeducteeCode(f(DeducteeCode))},
-                {QStringLiteral("AMTPAY"), Value(num(AmountPaid))},
-                {QStringLiteral("DtAmtPaid"), date(f(PaymentDate))},
-                {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
-                {QStringLiteral("RowNo"), ddSeq_},
-                {QStringLiteral("TOTVALPUR"), Value(num(Purchases))},
-                {QStringLiteral("GInd"), !f(GrossingUp).isEmpty() ? f(GrossingUp)
-                                                                  : keptGrossingUp_.value({curChSrNo_, qint64(num(RecordNo).toDouble())})},
-                {QStringLiteral("SECCODE"), section},
-                {QStringLiteral("COLLCODE"), code},
-                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)},
-                {QStringLiteral("TDSRatebyIT_DTAA"), opt(RateActOrDtaa)},
-                {QStringLiteral("Natr_Remit_ID"), opt(Remittance)},
-                {QStringLiteral("Ack_15CCA"), opt(Ack15CA)},
-                {QStringLiteral("Remit_CtryCode"), opt(Country)},
-                {QStringLiteral("AmtCashWitdrwlExces1Cr"), Value(numericValue(opt(CashWithdrawal1)))},
-                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 1)))},
-                {QStringLiteral("AmtCshWitdrwlAcces1CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 2)))},
-                {QStringLiteral("AmtCashWitdrwlExces3Cr"), Value(numericValue(opt(CashWithdrawal1 + 3)))},
-                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 4)))},
-                {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 5)))},
-                {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()},
-                {QStringLiteral("NonResident"), opt(NonResident).trimmed()},
-                {QStringLiteral("PermntEstblshmntIndia"), opt(PermanentEstablishment).trimmed()},
-                // What the editor stores of a row the file does not carry.
-                {QStringLiteral("Sec_Id"), sectionId(code)},
-                {QStringLiteral("CertNo"), QString()},
-                {QStringLiteral("DEDSRNO"), 0},
-                {QStringLiteral("BBC"), challanRow_.bsr},
-                {QStringLiteral("ChNo"), challanRow_.chNo},
-                {QStringLiteral("CHDTTAXDEPO"), challanRow_.deposit},
-                {QStringLiteral("CHTOTTDS"), challanRow_.tax},
-                {QStringLiteral("CHINTEREST"), challanRow_.interest},
-                {QStringLiteral("CHOTHERS"), challanRow_.others},
-                {QStringLiteral("CHTOTAL"), challanRow_.total}});
+        deductionRows_.row()
+            .set("SRNO", srNo)
+            .set("DRCODE", drCode_)
+            .set("PREV_YEAR", h_.loginYear)
+            .set("QUARTER", h_.quarterText)
+            .set("DECODE", deCode)
+            .set("Pan", f(Pan))
+            .set("DeRefNo", f(RefNo))
+            .set("AmtDed", Value(num(Tds)))
+            .set("TaxDed", Value(num(Rate)))
+            .set("DtTaxDed", date(view(DeductionDate)))
+            .set("DtTaxPaid", date(challanDate_))
+            .set("FMNo", h_.formNo)
+            .set("BookEntry", view(BookEntry).trimmed().isEmpty() ? QStringLiteral("N") : f(BookEntry))
+            .set("FQUARTER", h_.quarterNo)
+            .set("CHSRNO", curChSrNo_)
+            .set("DEDSCHG", Value(num(Surcharge)))
+            .set("DEDCESS", Value(num(Cess)))
+            .set("DEDTOTTAXDEPO", Value(num(TotalDeducted)))
+            .set("NLDed", f(Remark))
+            .set("DEDUCTCODE", storedDeducteeCode(f(DeducteeCode)))
+            .set("AMTPAY", Value(num(AmountPaid)))
+            .set("DtAmtPaid", date(view(PaymentDate)))
+            .set("DDRecNo", Value(num(RecordNo)))
+            .set("RowNo", ddSeq_)
+            .set("TOTVALPUR", Value(num(Purchases)))
+            .set("GInd", !view(GrossingUp).isEmpty() ? f(GrossingUp) : keptGrossingUp_.value({curChSrNo_, qint64(num(RecordNo).toDouble())}))
+            .set("SECCODE", section)
+            .set("COLLCODE", code)
+            .set("CertNoIssuedAssngOffc", opt(Cert197))
+            .set("TDSRatebyIT_DTAA", opt(RateActOrDtaa))
+            .set("Natr_Remit_ID", opt(Remittance))
+            .set("Ack_15CCA", opt(Ack15CA))
+            .set("Remit_CtryCode", opt(Country))
+            .set("AmtCashWitdrwlExces1Cr", Value(numericValue(optView(CashWithdrawal1))))
+            .set("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", Value(numericValue(optView(CashWithdrawal1 + 1))))
+            .set("AmtCshWitdrwlAcces1CrSubClasBofClasii", Value(numericValue(optView(CashWithdrawal1 + 2))))
+            .set("AmtCashWitdrwlExces3Cr", Value(numericValue(optView(CashWithdrawal1 + 3))))
+            .set("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii", Value(numericValue(optView(CashWithdrawal1 + 4))))
+            .set("AmtCshWitdrwlAcces3CrSubClasBofClasii", Value(numericValue(optView(CashWithdrawal1 + 5))))
+            .set("CollctOptOutTaxReg115BAC1A", opt(OptOut115BAC).trimmed())
+            .set("NonResident", opt(NonResident).trimmed())
+            .set("PermntEstblshmntIndia", opt(PermanentEstablishment).trimmed())
+            // What the editor stores of a row the file does not carry.
+            .set("Sec_Id", sectionId(code))
+            .set("CertNo", QString())
+            .set("DEDSRNO", 0)
+            .set("BBC", challanRow_.bsr)
+            .set("ChNo", challanRow_.chNo)
+            .set("CHDTTAXDEPO", challanRow_.deposit)
+            .set("CHTOTTDS", challanRow_.tax)
+            .set("CHINTEREST", challanRow_.interest)
+            .set("CHOTHERS", challanRow_.others)
+            .set("CHTOTAL", challanRow_.total)
+            .run(c_);
         challanSection(section, code);
     }
 
     void save24DeducteeTrans(qint64 deCode) {
         using namespace F::dd;
-        const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("[24_DEDUCTEE_TRANS]"));
+        const qint64 srNo = next(Key::Deduction24);
         const QString code = opt(SectionCode);
-        insert(QStringLiteral("[24_DEDUCTEE_TRANS]"),
-               {{QStringLiteral("SRNO"), srNo},
-                {QStringLiteral("DrCode"), drCode_},
-                {QStringLiteral("Prev_Year"), h_.loginYear},
-                {QStringLiteral("FQUARTER"), h_.quarterNo},
-                {QStringLiteral("DeCode"), deCode},
-                {QStringLiteral("EmpSrNo"), f(EmployeeSerial)},
-                {QStringLiteral("PAN"), f(Pan)},
-                {QStringLiteral("DeRefNo"), f(RefNo)},
-                {QStringLiteral("TDSITax"), Value(num(Tds))},
-                {QStringLiteral("TDSSChg"), Value(num(Surcharge))},
-                {QStringLiteral("EducationCess"), Value(num(Cess))},
-                {QStringLiteral("TotTaxDep"), Value(num(TotalDeposited))},
-                {QStringLiteral("AmtPayCredit"), Value(num(AmountPaid))},
-                {QStringLiteral("DtPayCredit"), date(f(PaymentDate))},
-                {QStringLiteral("DtDeduct"), date(f(DeductionDate))},
-                {QStringLiteral("Remark"), f(Remark)},
-                {QStringLiteral("ChSrNo"), curChSrNo_},
-                {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
-                {QStringLiteral("RowNo"), ddSeq_},
-                {QStringLiteral("SecCode"), code},
-                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)},
-                // What the salary editor stores of a row beside the file's values.
-                {QStringLiteral("TotIncDed"), Value(num(TotalDeducted))},
-                {QStringLiteral("ChNo"), challanRow_.chNo},
-                {QStringLiteral("DtDeposit"), challanRow_.deposit},
-                {QStringLiteral("BSRCode"), challanRow_.bsr},
-                {QStringLiteral("ChInterest"), challanRow_.interest},
-                {QStringLiteral("ChOthers"), challanRow_.others},
-                {QStringLiteral("ChFee"), challanRow_.fee}});
+        deduction24Rows_.row()
+            .set("SRNO", srNo)
+            .set("DrCode", drCode_)
+            .set("Prev_Year", h_.loginYear)
+            .set("FQUARTER", h_.quarterNo)
+            .set("DeCode", deCode)
+            .set("EmpSrNo", f(EmployeeSerial))
+            .set("PAN", f(Pan))
+            .set("DeRefNo", f(RefNo))
+            .set("TDSITax", Value(num(Tds)))
+            .set("TDSSChg", Value(num(Surcharge)))
+            .set("EducationCess", Value(num(Cess)))
+            .set("TotTaxDep", Value(num(TotalDeposited)))
+            .set("AmtPayCredit", Value(num(AmountPaid)))
+            .set("DtPayCredit", date(view(PaymentDate)))
+            .set("DtDeduct", date(view(DeductionDate)))
+            .set("Remark", f(Remark))
+            .set("ChSrNo", curChSrNo_)
+            .set("DDRecNo", Value(num(RecordNo)))
+            .set("RowNo", ddSeq_)
+            .set("SecCode", code)
+            .set("CertNoIssuedAssngOffc", opt(Cert197))
+            // What the salary editor stores of a row beside the file's values.
+            .set("TotIncDed", Value(num(TotalDeducted)))
+            .set("ChNo", challanRow_.chNo)
+            .set("DtDeposit", challanRow_.deposit)
+            .set("BSRCode", challanRow_.bsr)
+            .set("ChInterest", challanRow_.interest)
+            .set("ChOthers", challanRow_.others)
+            .set("ChFee", challanRow_.fee)
+            .run(c_);
         challanSection(sectionOf(code), code);
     }
 
     // ---- SD and its sub-records
 
     void save24SalaryTrans(qint64 deCode) {
-        const qint64 srNo = next(QStringLiteral("SrNo"), QStringLiteral("[24_Salary_Trans]"));
+        const qint64 srNo = next(Key::Salary);
         auto n = [&](int k) { return Value(num(k)); };
-        insert(QStringLiteral("[24_Salary_Trans]"),
-               {{QStringLiteral("SrNo"), srNo},
-                {QStringLiteral("DrCode"), drCode_},
-                {QStringLiteral("Prev_Year"), h_.loginYear},
-                {QStringLiteral("FQuarter"), h_.quarterNo},
-                {QStringLiteral("DeCode"), deCode},
-                {QStringLiteral("PAN"), f(F::sd::Pan)},
-                {QStringLiteral("Ded_Category"), f(F::sd::Category)},
-                {QStringLiteral("DtEmpFrom"), salaryDate(f(F::sd::From))},
-                {QStringLiteral("DtEmpTo"), salaryDate(f(F::sd::To))},
-                {QStringLiteral("IncHP"), n(F::sd::IncomeOtherHeads)},
-                {QStringLiteral("IncTaxonTot"), n(F::sd::IncomeTax)},
-                {QStringLiteral("IncSChg"), n(F::sd::Surcharge)},
-                {QStringLiteral("IncEdCess"), n(F::sd::Cess)},
-                {QStringLiteral("IncRel89"), n(F::sd::Relief89)},
-                {QStringLiteral("TDS_WholeYear"), n(F::sd::TotalTds)},
-                {QStringLiteral("SDRecNo"), n(F::sd::RecordNo)},
-                {QStringLiteral("RowNo"), sdSeq_}});
+        salaryRows_.row()
+            .set("SrNo", srNo)
+            .set("DrCode", drCode_)
+            .set("Prev_Year", h_.loginYear)
+            .set("FQuarter", h_.quarterNo)
+            .set("DeCode", deCode)
+            .set("PAN", f(F::sd::Pan))
+            .set("Ded_Category", f(F::sd::Category))
+            .set("DtEmpFrom", salaryDate(f(F::sd::From)))
+            .set("DtEmpTo", salaryDate(f(F::sd::To)))
+            .set("IncHP", n(F::sd::IncomeOtherHeads))
+            .set("IncTaxonTot", n(F::sd::IncomeTax))
+            .set("IncSChg", n(F::sd::Surcharge))
+            .set("IncEdCess", n(F::sd::Cess))
+            .set("IncRel89", n(F::sd::Relief89))
+            .set("TDS_WholeYear", n(F::sd::TotalTds))
+            .set("SDRecNo", n(F::sd::RecordNo))
+            .set("RowNo", sdSeq_)
+            .run(c_);
         lastSalarySrNo_ = srNo;
-        if (tds::values::numericValueDouble(h_.loginYear) >= 2014 && fields_.size() >= F::sd::Rebate87A) updateSalaryDetails(srNo);
+        if (tds::values::numericValueDouble(h_.loginYear) >= 2014 && fields_.size() >= std::size_t(F::sd::Rebate87A)) updateSalaryDetails(srNo);
     }
 
     void updateSalaryDetails(qint64 srNo) {
@@ -1129,7 +1232,8 @@ private:
     const FVUHeader& h_;
     Connection& c_;
     const FVUProgress& progress_;
-    QStringList fields_;
+    const bool q24_;   // a 24Q statement
+    std::vector<QStringView> fields_;   // views of the line being imported
     QString type_;
     qint64 lineNo_ = 0;
     qint64 drCode_ = 0, gCode_ = 0;
@@ -1162,9 +1266,12 @@ private:
     QString challanDate_;
     bool challanSectionDone_ = false;
     Deductees deductees_;
-    QHash<QString, qint64> nextNo_;
-    QHash<qint64, QString> masterDone_;
-    QHash<QString, QString> insertSql_, dates_;
+    RowInsert challanRows_{"CHALLAN_TRANS"}, deductionRows_{"Deductee_Trans"}, deduction24Rows_{"[24_DEDUCTEE_TRANS]"},
+        salaryRows_{"[24_Salary_Trans]"}, deducteeRows_{"DEDUCTEE_MASTER"}, employeeRows_{"DEDUCTEE_MASTER"};
+    std::array<std::optional<qint64>, std::size_t(Key::Count)> nextNo_;
+    QHash<qint64, MasterDetails> masterDone_;
+    QHash<QString, QString> insertSql_;
+    QHash<quint64, QString> dates_;
     QHash<QString, QString> sections_;
     qint64 bhDone_ = 0, cdDone_ = 0, ddSeq_ = 0, sdSeq_ = 0;
 };

@@ -47,7 +47,7 @@ struct FVUStatistics {
     // One record of the file (its fields, split at "^") counted into the
     // sums: the same count shows what a file holds before its import and
     // what the import brought in.
-    void tally(const QStringList& fields);
+    void tally(const std::vector<QStringView>& fields);
     // The same for a line not split (no string is made for its fields).
     void tally(QStringView line);
 

@@ -7,7 +7,14 @@
 namespace tds::db {
 
 Value::Value(Decimal d) {
-    if (d.units() % Decimal::kUnit == 0) v_ = std::int64_t(d.units() / Decimal::kUnit);
+    const std::int64_t u = d.units();
+    constexpr std::int64_t exact = std::int64_t(1) << 53;   // every whole number below it is a double
+    if (u % Decimal::kUnit == 0) v_ = std::int64_t(u / Decimal::kUnit);
+    // The units and the unit are doubles exactly, and one division rounds
+    // their quotient to the double nearest the decimal: the one its shortest
+    // text reads as, without making the text (writers store amounts by the
+    // hundred thousand).
+    else if (u > -exact && u < exact) v_ = double(u) / double(Decimal::kUnit);
     else v_ = d.toShortString().toDouble();
 }
 

@@ -1,6 +1,7 @@
 // The .xlsx reader: the workbook's parts read straight out of the zip
 // archive (workbook.xml for the sheet names, its relationships for the
 // sheet parts, sharedStrings.xml, styles.xml for the date formats).
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -211,6 +212,32 @@ bool parseRef(QStringView ref, int& row, int& col) {
 }
 
 // The cell a <c> element stands for (empty when it holds nothing).
+// A cell's number as QString::toDouble reads it. The plain texts a sheet
+// stores ("1500.5", "-2.5E-3") are read by the standard library's reader,
+// which rounds as correctly (the same double) without the detour through
+// the locale's: a workbook of many amounts holds millions of them. Any
+// other text (a sign "+", blanks inside, a number beyond a double) is left
+// to QString.
+double cellNumber(const QString& v, bool& ok) {
+    const QStringView t = QStringView(v).trimmed();
+    char bytes[64];
+    if (!t.isEmpty() && t.size() < qsizetype(sizeof bytes)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < t.size() && plain; ++i) {
+            const char16_t c = t[i].unicode();
+            plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
+            bytes[i] = char(c);
+        }
+        double d = 0;
+        const auto [end, error] = plain ? std::from_chars(bytes, bytes + t.size(), d) : std::from_chars_result{};
+        if (plain && error == std::errc() && end == bytes + t.size()) {
+            ok = true;
+            return d;
+        }
+    }
+    return t.toString().toDouble(&ok);
+}
+
 Cell makeCell(const QString& name, QStringView t, int style, const QString& v, bool hasV, const QString* inlineText,
               QStringView ref, const QStringList& shared, const std::vector<bool>& dateStyles, bool epoch1904,
               bool formula) {
@@ -218,7 +245,7 @@ Cell makeCell(const QString& name, QStringView t, int style, const QString& v, b
     // A formula whose result the file does not keep (a producer that
     // leaves the computing to the spreadsheet) has no value to take.
     if (formula && !hasV && t != u"inlineStr") return Cell::error(QString());
-    auto number = [&](bool& ok) { return v.trimmed().toDouble(&ok); };
+    auto number = [&](bool& ok) { return cellNumber(v, ok); };
     if (t == u"s") {
         bool ok = false;
         const int i = v.trimmed().toInt(&ok);

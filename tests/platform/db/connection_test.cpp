@@ -170,6 +170,34 @@ TEST_F(DbFixture, AmountsAndDatesRoundTripExactly) {
     }
 }
 
+// An amount with a fraction is stored as the real its shortest text reads
+// as, whatever its size: every fraction of the unit, amounts of every
+// order up to the largest the decimal holds, both signs, either side of
+// the largest units a double holds whole.
+TEST(ValueOfADecimal, IsTheRealItsShortestTextReadsAs) {
+    std::vector<std::int64_t> units;
+    for (std::int64_t f = 1; f < Decimal::kUnit; ++f) units.push_back(f);
+    for (std::int64_t whole = 1; whole < Decimal::kMaxWhole / 10; whole = whole * 10 + 7)
+        for (std::int64_t f : {1, 5, 10, 99, 1234, 5000, 9999}) units.push_back(whole * Decimal::kUnit + f);
+    for (std::int64_t d = -40; d <= 40; ++d) units.push_back((std::int64_t(1) << 53) + d);
+    for (std::int64_t d = -40; d <= 0; ++d) units.push_back(INT64_MAX + d);
+    for (const std::int64_t u : units)
+        for (const std::int64_t signedUnits : {u, -u}) {
+            const Decimal d = Decimal::fromUnits(signedUnits);
+            const Value v(d);
+            if (signedUnits % Decimal::kUnit == 0) {
+                EXPECT_EQ(v.type(), Value::Type::Integer) << signedUnits;
+                continue;
+            }
+            ASSERT_EQ(v.type(), Value::Type::Real) << signedUnits;
+            EXPECT_EQ(v.toDouble(), d.toShortString().toDouble()) << signedUnits;
+            // Read back exactly where a double holds the units' fifteen digits.
+            if (u < 1'000'000'000'000'000) {
+                EXPECT_EQ(v.toDecimal(), d) << signedUnits;
+            }
+        }
+}
+
 TEST_F(DbFixture, NextNumberRules) {
     struct Case { std::vector<const char*> values; const char* expect; } cases[] = {
         {{}, "1"}, {{"41", "40"}, "42"}, {{"41", "7"}, "8"} /* text order */, {{"ABC"}, "1"}, {{"12A"}, "13"}, {{"2.5"}, "3.5"}, {{"10"}, "11"},

@@ -2,6 +2,7 @@
 // part without the XML reader and gives up at anything else. Whatever the
 // part holds, the cells or the refusal must be the XML reader's: sheets of
 // many shapes, and damaged copies of them, are read both ways and compared.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QStringList>
 #include "platform/files/xlsx_sheet.h"
@@ -109,6 +110,37 @@ TEST(XlsxScanner, CutAndDamagedPartsReadAsTheXmlReaderReadsThem) {
         QByteArray b = good;
         for (int k = 0; k < 1 + int(next() % 3); ++k) b[qsizetype(next() % quint32(b.size()))] = bytes[next() % (sizeof bytes - 1)];
         expectSame(b, "mutant " + std::to_string(i));
+    }
+}
+
+// A number cell holds the double QString reads its text as, or is refused
+// where QString refuses it: plain amounts of every size and digit count,
+// exponents, the shapes a plain reader and QString might read apart (a
+// sign, a bare point, blanks, numbers beyond a double or below its least).
+TEST(XlsxCells, ANumberIsTheDoubleItsTextReadsAs) {
+    QStringList texts = {"0", "-0", "1500.5", "-2.5e3", "1E+05", "1e5", "2.5E-3", ".5", "5.", "-.5", "+3", " 7 ",
+                         "1e400", "-1e400", "1e-400", "4.9406564584124654e-324", "2.2250738585072014e-308",
+                         "0.1", "0.30000000000000004", "9007199254740993", "123456789012345678901234567890",
+                         "1.7976931348623157e308", "00012.50", "1-2", "1e", "e5", "-", ".", "1..2", "1e5.5", "--1"};
+    for (qint64 paise = 1; paise < 2'000'000'000'000LL; paise = paise * 7 + 3)
+        texts << QString::number(paise / 100) + u'.' + QStringLiteral("%1").arg(paise % 100, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i < 400; ++i) texts << QString::number(i / 7.0, 'g', 17) << QString::number(i * 1e-7, 'g', 12);
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        bool ok = false;
+        const double want = text.trimmed().toDouble(&ok);
+        for (const bool scanner : {false, true}) {
+            const Read r = read(part("<row r=\"1\"><c r=\"A1\"><v>" + text.toLatin1() + "</v></c></row>"), scanner);
+            if (!ok) {
+                EXPECT_TRUE(r.error.contains(QStringLiteral("bad number"))) << r.error.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            ASSERT_EQ(r.rows.size(), 1u);
+            ASSERT_FALSE(r.rows[0].empty());
+            const double got = r.rows[0][0].toNumber();
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+        }
     }
 }
 

@@ -353,6 +353,43 @@ TEST_F(ImportTest, DeducteesByPanAndByNameNeverGiveUpARealPan) {
     EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans WHERE DECODE = 8"), "02");
 }
 
+// Into a data file that holds deductees and other statements' rows: a
+// deductee the deductor has keeps its code, each new one (among them one
+// whose PAN only another deductor has) takes the next above the largest of
+// the whole master, in file order, once however often it recurs; the rows
+// are numbered on from the largest of their tables. Imported again, the
+// statement's rows go first and the same numbers are drawn.
+TEST_F(ImportTest, CodesAndRowNumbersFollowThoseTheDataFileHolds) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    addDeductor(2, "OTHER CO", "DELA09999Z", "AAACO7777K");
+    addDeductee(7, "RAVI", "AAAPR1111A");
+    addDeductee(12, "ASHA", "AAAPA2222B");
+    addDeductee(40, "KIRAN", "AAAPK3333C", 2);
+    db().execute("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, DRCODE, PREV_YEAR, FMNo, FQUARTER, QUARTER) "
+                 "VALUES (30, 1, 1, '2025', '26', 1, 'Y')");
+    db().execute("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, FQUARTER, QUARTER, DECODE, CHSRNO) "
+                 "VALUES (90, 1, '2025', '26', 1, 'Y', 7, 1)");
+    const QString path = put(file({fh(), bh(bhFields()), cd(1, "600.00"), dd("AAAPR1111A", "RAVI", "100.00"),
+                                   dd("AAAPN4444D", "NEW ONE", "100.00"), dd("AAAPK3333C", "KIRAN", "100.00"),
+                                   dd("AAAPN4444D", "NEW ONE", "100.00"), dd("AAAPA2222B", "ASHA", "100.00"),
+                                   dd("PANNOTAVBL", "NEW TWO", "100.00")}));
+    const QStringList want = {"91 7 1", "92 41 2", "93 42 3", "94 41 4", "95 12 5", "96 43 6"};
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto r = import(path);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        QStringList rows;
+        db().forEachRow("SELECT SRNO || ' ' || DECODE || ' ' || RowNo FROM Deductee_Trans WHERE FQUARTER = 3 ORDER BY SRNO",
+                        {}, [&](const tds::db::RowView& v) { rows << v.text(0); });
+        EXPECT_EQ(rows, want);
+        EXPECT_EQ(value("SELECT GROUP_CONCAT(DECODE || ':' || DrCode || ':' || DNAME, ' ') FROM "
+                        "(SELECT * FROM DEDUCTEE_MASTER ORDER BY DECODE)"),
+                  "7:1:RAVI 12:1:ASHA 40:2:KIRAN 41:1:NEW ONE 42:1:KIRAN 43:1:NEW TWO");
+        EXPECT_EQ(value("SELECT GROUP_CONCAT(SRNO) FROM CHALLAN_TRANS"), "30,31");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE SRNO = 90"), 1);
+    }
+}
+
 // A section 16 or chapter VI-A record of a section no salary column takes
 // is counted and skipped; the others land in the salary row written last.
 TEST_F(ImportTest, SubRecordsOfAnUnknownSectionAreSkippedAndCounted) {
