@@ -80,6 +80,14 @@ struct CopySpec {
     // (NULL or 0 among them) are not copied.
     QString parentColumn;
     QString parentSerials;
+    // The rows of several owners in one copy (the merge's deductors): only
+    // the source rows whose `ownerColumn` holds an old value of the pairs
+    // kept under `ownerPairs` are copied, and that column takes the pair's
+    // new value. Each old owner is kept once. `order` may name the owner's
+    // pair `o` ("o.rowid": the owners in the order they were kept). Such a
+    // copy works its order out in SQL (storedOrder does not apply).
+    QString ownerColumn;
+    QString ownerPairs;
     QStringList dropped;                 // columns never copied
     QStringList trimmed;                 // text stored without outer blanks
     QStringList rounded;                 // whole numbers, a half to the even neighbour
