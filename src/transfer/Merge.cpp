@@ -513,6 +513,16 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
         return out;
     }
     CopySession& s = *session;
+    // The work tables of the deductors brought together go with the merge.
+    struct WorkTables {
+        Connection& c;
+        ~WorkTables() {
+            for (const char* t : {"merge_bring", "merge_owners", "merge_walk_in", "merge_run_owners", "merge_run_parents"}) try {
+                    c.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(t)));
+                } catch (const std::exception&) {
+                }
+        }
+    } work{db_};
     // The file's pages and its layout are checked before anything is read
     // from it, deleted or written; its values as they are copied.
     QString refused = pagesDamage(db_, s.schema(), path_, key_, hooks_.yield);
@@ -543,16 +553,20 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     }
     if (bring.empty()) return out;
     // Two deductors of the file under one code: their rows cannot be told
-    // apart, so neither is taken.
+    // apart, so neither is taken (the first brought so is named).
     try {
-        for (const Source& src : bring) {
+        keepBrought(bring);
+        const Value twice = db_.scalar(QStringLiteral("SELECT b.rank FROM temp.merge_bring b JOIN %1 m ON m.DrCode = b.old GROUP BY b.rank "
+                                                      "HAVING count(*) > 1 ORDER BY b.rank LIMIT 1")
+                                           .arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))));
+        if (!twice.isNull()) {
+            const Source& src = bring[std::size_t(twice.toInt64())];
             QStringList names;
             for (Recordset rs = db_.query(QStringLiteral("SELECT DName FROM %1 WHERE DrCode = ? ORDER BY rowid")
                                               .arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))),
                                           {src.drCode});
                  !rs.eof(); rs.moveNext())
                 names << QStringLiteral("\"%1\"").arg(rs.text(QStringLiteral("DName")));
-            if (names.size() < 2) continue;
             out.result = Outcome::Result::Failed;
             out.error = refusal(path_, QStringLiteral("it holds %1 deductors under the one deductor code %2 (%3), and the rows "
                                                       "of the one cannot be told from those of the other")
@@ -709,6 +723,23 @@ void Merge::bringOne(CopySession& s, const Source& src, std::vector<Brought>& br
     brought.push_back(d);
 }
 
+void Merge::keepBrought(const std::vector<Source>& bring) {
+    // The codes of the deductors brought, in turn (their rank), a few
+    // hundred a statement.
+    db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_bring"));
+    db_.execute(QStringLiteral("CREATE TEMP TABLE merge_bring (rank INTEGER PRIMARY KEY, old, gcode)"));
+    constexpr std::size_t kRows = 300;
+    for (std::size_t i = 0; i < bring.size(); i += kRows) {
+        QStringList rows;
+        db::Params p;
+        for (std::size_t j = i; j < std::min(bring.size(), i + kRows); ++j) {
+            rows << QStringLiteral("(?, ?, ?)");
+            p.insert(p.end(), {Value(qint64(j)), bring[j].drCode, bring[j].gCode});
+        }
+        db_.execute(QStringLiteral("INSERT INTO temp.merge_bring (rank, old, gcode) VALUES ") + rows.join(u','), p);
+    }
+}
+
 std::vector<bool> Merge::comeAlone(CopySession& s, const std::vector<Source>& bring, long long firstCode) {
     std::vector<bool> alone(bring.size(), true);
     if (eachAlone_ || bring.size() < 2) return alone;
@@ -729,14 +760,12 @@ std::vector<bool> Merge::comeAlone(CopySession& s, const std::vector<Source>& br
     // A deductor of a group (its deductees are the group's, matched among
     // the group's current ones) and one whose code holds rows left by a
     // deductor removed earlier come alone.
+    for (std::size_t i = 0; i < bring.size(); ++i) alone[i] = bring[i].gCode != 0 || firstCode + static_cast<long long>(i) <= highestLeft_;
     db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_owners"));
     db_.execute(QStringLiteral("CREATE TEMP TABLE merge_owners (rank INTEGER PRIMARY KEY, old, new)"));
-    for (std::size_t i = 0; i < bring.size(); ++i) {
-        alone[i] = bring[i].gCode != 0 || firstCode + static_cast<long long>(i) <= highestLeft_;
-        if (!alone[i])
-            db_.execute(QStringLiteral("INSERT INTO temp.merge_owners (rank, old, new) VALUES (?, ?, ?)"),
-                        {Value(qint64(i)), bring[i].drCode, Value(qint64(firstCode + static_cast<long long>(i)))});
-    }
+    db_.execute(QStringLiteral("INSERT INTO temp.merge_owners (rank, old, new) SELECT rank, old, ? + rank FROM temp.merge_bring "
+                               "WHERE gcode = 0 AND ? + rank > ? ORDER BY rank"),
+                {Value(qint64(firstCode)), Value(qint64(firstCode)), Value(qint64(highestLeft_))});
     // The walk of each deductor's deductees as it goes for it alone: its
     // own in the order of the file, one deductor after another. One whose
     // rows also name another deductor's deductee, with a deductee of no
@@ -796,7 +825,7 @@ void Merge::bringTogether(CopySession& s, const std::vector<Source>& bring, std:
                 replaced.push_back(it->first);
             }
         db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_run_owners"));
-        db_.execute(QStringLiteral("CREATE TEMP TABLE merge_run_owners (rank INTEGER PRIMARY KEY, old UNIQUE, new)"));
+        db_.execute(QStringLiteral("CREATE TEMP TABLE merge_run_owners (rank INTEGER PRIMARY KEY, old INTEGER UNIQUE, new)"));
         db_.execute(QStringLiteral("INSERT INTO temp.merge_run_owners SELECT rank, old, new FROM temp.merge_owners WHERE rank >= ? AND rank < ? "
                                    "ORDER BY rank"),
                     {Value(qint64(from)), Value(qint64(to))});

@@ -138,6 +138,7 @@ private:
     };
     Outcome runMerge(const std::vector<TickedDeductor>& ticked);
     void bringOne(CopySession& s, const Source& src, std::vector<Brought>& brought);
+    void keepBrought(const std::vector<Source>& bring);
     std::vector<bool> comeAlone(CopySession& s, const std::vector<Source>& bring, long long firstCode);
     void bringTogether(CopySession& s, const std::vector<Source>& bring, std::size_t from, std::size_t to, long long firstCode,
                        std::vector<Brought>& brought);
