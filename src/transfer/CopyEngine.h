@@ -85,7 +85,11 @@ struct CopySpec {
     // kept under `ownerPairs` are copied, and that column takes the pair's
     // new value. Each old owner is kept once. `order` may name the owner's
     // pair `o` ("o.rowid": the owners in the order they were kept). Such a
-    // copy works its order out in SQL (storedOrder does not apply).
+    // copy reads the source table once, in its stored order, and compares
+    // the owner's (and the parent's) value as stored: a code stored as
+    // another kind (the text "5" for 5) finds no pair, so the caller counts
+    // the rows it expects. It works its order out in SQL (storedOrder does
+    // not apply).
     QString ownerColumn;
     QString ownerPairs;
     QStringList dropped;                 // columns never copied

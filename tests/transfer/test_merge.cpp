@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <sqlite3.h>
 #include "transfer_support.h"
 #include "platform/ui/grid.h"
 #include "transfer/Backup.h"
@@ -725,20 +724,6 @@ TEST_F(MergeTest, AMergeIntoADamagedDataFileIsRefusedNamingIt) {
 
 namespace {
 
-// Statements run on the shared connection while one lives.
-class Statements {
-public:
-    explicit Statements(db::Connection& c) : db_(c.handle()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, [](unsigned, void* n, void*, void*) { return ++*static_cast<int*>(n), 0; }, &count_);
-    }
-    ~Statements() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    int count() const { return count_; }
-
-private:
-    sqlite3* db_;
-    int count_ = 0;
-};
-
 // A restore of many deductors copies each table once for all of them: the
 // statements it runs grow by a few a deductor, not by a copy of every
 // table for each.
@@ -755,7 +740,7 @@ TEST_F(MergeTest, ManyDeductorsComeInWithEachTableCopiedOnceForAll) {
         src.close();
         std::vector<TickedDeductor> ticked;
         for (int d = 1; d <= deductors; ++d) ticked.push_back({QStringLiteral("%1 %2").arg(name).arg(d), QStringLiteral("AAAAA%1A").arg(d, 4, 10, QLatin1Char('0')), false});
-        Statements counted(db());
+        transfer_test::Statements counted(db());
         const auto out = merge(p, ticked);
         EXPECT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
         return counted.count();

@@ -6,7 +6,6 @@
 // serial, the value kinds of each table, files of an older layout, and the
 // whole merge undone by a failure in its last copy.
 #include <map>
-#include <sqlite3.h>
 #include "transfer_support.h"
 #include <QPushButton>
 #include <QRegularExpression>
@@ -656,20 +655,6 @@ TEST_F(MergeTablesTest, AMergeKilledHalfWayLeavesEveryTableAsItWasAndACompleteOn
 
 namespace {
 
-// Statements run on a connection while one lives.
-class Statements {
-public:
-    explicit Statements(db::Connection& c) : db_(c.handle()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, [](unsigned, void* n, void*, void*) { return ++*static_cast<int*>(n), 0; }, &count_);
-    }
-    ~Statements() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    int count() const { return count_; }
-
-private:
-    sqlite3* db_;
-    int count_ = 0;
-};
-
 // A file of sixteen deductors whose codes and serials clash with the current
 // ones': Client 5 of a group; Client 9's rows also name Client 2's deductee;
 // Client 8's two deductees have one name and PAN; every table holds rows of
@@ -744,7 +729,7 @@ protected:
         {
             Merge merge(db(), file, key_);
             merge.bringEachAlone(eachAlone);
-            Statements counted(db());
+            transfer_test::Statements counted(db());
             r.out = merge.run(everyClient());
             r.statements = counted.count();
         }
