@@ -772,11 +772,11 @@ std::vector<bool> Merge::comeAlone(CopySession& s, const std::vector<Source>& br
     // code, or with two deductees of one name and PAN (the second matched to
     // the first) comes alone.
     db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_walk_in"));
-    db_.execute(QStringLiteral("CREATE TEMP TABLE merge_walk_in (seq INTEGER PRIMARY KEY, rank, old, nkey)"));
+    db_.execute(QStringLiteral("CREATE TEMP TABLE merge_walk_in (seq INTEGER PRIMARY KEY, rank, old, nkey, rid)"));
     const QString master = QStringLiteral("DEDUCTEE_MASTER");
     if (!s.sourceHasTable(master) || !s.targetHasTable(master)) return alone;
     const QString sourceMaster = s.sourceTable(master);
-    db_.execute(QStringLiteral("INSERT INTO temp.merge_walk_in (rank, old, nkey) SELECT o.rank, m.DeCode, %1 "
+    db_.execute(QStringLiteral("INSERT INTO temp.merge_walk_in (rank, old, nkey, rid) SELECT o.rank, m.DeCode, %1, m.rowid "
                                "FROM temp.merge_owners o JOIN %2 m ON m.DrCode = o.old ORDER BY o.rank, m.rowid")
                     .arg(kDeducteeKey.arg(QStringLiteral("m.")), sourceMaster));
     auto comesAlone = [&](const db::RowView& r) { alone[std::size_t(r.toInt64(0))] = true; };
@@ -900,6 +900,13 @@ void Merge::walkTogether(CopySession& s, const std::vector<Brought>& run, std::s
     s.keepPairsFrom(kDeducteePairs, QStringLiteral("SELECT w.old, ? + w.seq FROM temp.merge_walk_in w") + ofRun + QStringLiteral(" ORDER BY w.seq"), shift);
     CopySpec c = freshDeductees();
     c.parentSerials = kDeducteePairs;
+    // A file that stores the deductees deductor after deductor gives them
+    // in the order of the walk as it stands: they need no sorting.
+    if (db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk_in w JOIN temp.merge_walk_in n ON n.seq = w.seq + 1 AND n.rank < ? "
+                                  "AND n.rid < w.rid") + ofRun,
+                   {span[1], span[0], span[1]})
+            .toInt64() == 0)
+        c.order.clear();
     c.ownerColumn = QStringLiteral("DrCode");
     c.ownerPairs = kDeductorPairs;
     c.fixed = {{QStringLiteral("GCode"), 0}};

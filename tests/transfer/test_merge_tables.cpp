@@ -659,7 +659,8 @@ namespace {
 // ones': Client 5 of a group; Client 9's rows also name Client 2's deductee;
 // Client 8's two deductees have one name and PAN; every table holds rows of
 // each, stored mixed (one row of each deductor in turn), and each parent row
-// has lines, stored from the last parent back.
+// has lines, stored from the last parent back; Client 12's second deductee
+// is stored after all the others.
 constexpr int kClients = 16;
 QString clientPan(int d) { return QStringLiteral("CCCCC%1C").arg(d, 4, 10, QLatin1Char('0')); }
 
@@ -673,16 +674,19 @@ protected:
             const int group = d == 5 ? 3 : 0;
             addDeductor(src, d, QStringLiteral("Client %1").arg(d), clientPan(d), group);
             addDeductee(src, 10 * d + 1, d, group, QStringLiteral("Payee %1").arg(10 * d + 1), QStringLiteral("PANPA%1A").arg(10 * d + 1, 4, 10, QLatin1Char('0')));
-            addDeductee(src, 10 * d + 2, d, group, d == 8 ? QStringLiteral("PAYEE 81") : QStringLiteral("Payee %1").arg(10 * d + 2),
-                        d == 8 ? QStringLiteral("panpa0081a") : QStringLiteral("PANPB%1B").arg(10 * d + 2, 4, 10, QLatin1Char('0')));
+            if (d != 12)
+                addDeductee(src, 10 * d + 2, d, group, d == 8 ? QStringLiteral("PAYEE 81") : QStringLiteral("Payee %1").arg(10 * d + 2),
+                            d == 8 ? QStringLiteral("panpa0081a") : QStringLiteral("PANPB%1B").arg(10 * d + 2, 4, 10, QLatin1Char('0')));
         }
+        // (Client 12's second deductee stored after every other.)
+        addDeductee(src, 999, 12, 0, "Payee 999", "PANPB0999B");
         const char* employees[] = {"1 0", "2", " 9x"};
         std::map<QString, std::vector<int>> parents;
         for (const Table& t : kTables) {
             int serial = 100;
             for (int k = 0; k < 3; ++k)
                 for (int d = 1; d <= kClients; ++d) {
-                    const int de = d == 9 && k == 2 ? 21 : 10 * d + 1 + k % 2;
+                    const int de = d == 9 && k == 2 ? 21 : d == 12 && k % 2 ? 999 : 10 * d + 1 + k % 2;
                     addRow(src, t, {serial--, d, de, employees[(k + d) % 3]});
                     parents[QString::fromLatin1(t.name)].push_back(serial + 1);
                 }
