@@ -15,6 +15,13 @@
 // whole merge as well: a file that fails is refused with nothing changed. A table the source
 // lacks is left as it is: nothing is deleted from a table that nothing is
 // copied into.
+//
+// Many deductors (a restore of a practice's backup) come together where
+// they can: each table copied once for all of them, with the rows, codes,
+// serials and order each would bring alone. A deductor of a group, one whose
+// rows name another deductor's deductee and the like come one at a time; so
+// do the deductors of a run that something stops, so that the refusal is
+// told as it is for one deductor.
 #include <cstdint>
 #include <functional>
 #include <map>
