@@ -669,9 +669,21 @@ long long CopySession::copy(const CopySpec& spec) {
         // serials when they are child rows, the conditions and the order.
         Params whereParams;
         QString joins = QStringLiteral(" FROM %1 s").arg(from);
+        // A copy of several owners reads the source table once in its stored
+        // order, finding each row's owner and parent among the pairs by their
+        // index (CROSS JOIN keeps the source outermost: a walk of the pairs
+        // reaching the rows through an index of the file would read its
+        // table once for each owner); its values are compared as stored
+        // (+), which the pairs' index takes. The insert of a numbered copy
+        // finds each row's owner again after its row.
+        const bool owned = !spec.ownerColumn.isEmpty();
+        const QString ownerJoin =
+            owned ? QStringLiteral(" CROSS JOIN temp.%1 o ON o.old = +s.%2").arg(keptTable(spec.ownerPairs), quoteName(spec.ownerColumn)) : QString();
+        joins += ownerJoin;
         if (!spec.parentColumn.isEmpty())
-            joins += QStringLiteral(" JOIN temp.%1 k ON k.old = s.%2 AND k.old IS NOT NULL AND k.old <> 0")
-                         .arg(keptTable(spec.parentSerials), quoteName(spec.parentColumn));
+            joins += QStringLiteral("%1 JOIN temp.%2 k ON k.old = %3s.%4 AND k.old IS NOT NULL AND k.old <> 0")
+                         .arg(owned ? QStringLiteral(" CROSS") : QString(), keptTable(spec.parentSerials),
+                              owned ? QStringLiteral("+") : QString(), quoteName(spec.parentColumn));
         QString cond = conditions(target_, spec.where, QStringLiteral("s"), whereParams);
         if (spec.rowidAfter != 0 || spec.rowidThrough != 0) {
             if (withSerial) throw DbError(QStringLiteral("%1: a numbered copy is not taken in slices.").arg(spec.table));
@@ -709,6 +721,8 @@ long long CopySession::copy(const CopySpec& spec) {
                 if (isSerial) {
                     e = QStringLiteral("(? + q.seq - 1)");
                     valueParams.push_back(base);
+                } else if (owned && col.name.compare(spec.ownerColumn, Qt::CaseInsensitive) == 0) {
+                    e = QStringLiteral("o.new");
                 } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
                     e = QStringLiteral("?");
                     valueParams.push_back(f->value);
@@ -766,7 +780,7 @@ long long CopySession::copy(const CopySpec& spec) {
             for (const auto& col : src)
                 if (col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) parentType = col.type;
             bool byProgram = false;
-            if (spec.storedOrder && holder) {
+            if (spec.storedOrder && holder && !owned) {
                 Params storedParams;
                 const QString stored = conditions(target_, spec.where, QStringLiteral("s"), storedParams, true);
                 // About 256 bytes a row: no more than the target's cache.
@@ -798,8 +812,8 @@ long long CopySession::copy(const CopySpec& spec) {
             if (ordered > 0) build();
             if (ordered > 0 && !names.isEmpty()) {
                 const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 q CROSS JOIN %5 s "
-                                                   "ON s.rowid = q.rid ORDER BY q.seq")
-                                        .arg(table, names.join(u','), exprs.join(u','), rows, from);
+                                                   "ON s.rowid = q.rid%6 ORDER BY q.seq")
+                                        .arg(table, names.join(u','), exprs.join(u','), rows, from, ownerJoin);
                 inserted = target_.execute(sql, valueParams);
             }
             if (!spec.keepSerialsAs.isEmpty()) {

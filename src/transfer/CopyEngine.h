@@ -80,6 +80,18 @@ struct CopySpec {
     // (NULL or 0 among them) are not copied.
     QString parentColumn;
     QString parentSerials;
+    // The rows of several owners in one copy (the merge's deductors): only
+    // the source rows whose `ownerColumn` holds an old value of the pairs
+    // kept under `ownerPairs` are copied, and that column takes the pair's
+    // new value. Each old owner is kept once. `order` may name the owner's
+    // pair `o` ("o.rowid": the owners in the order they were kept). Such a
+    // copy reads the source table once, in its stored order, and compares
+    // the owner's (and the parent's) value as stored: a code stored as
+    // another kind (the text "5" for 5) finds no pair, so the caller counts
+    // the rows it expects. It works its order out in SQL (storedOrder does
+    // not apply).
+    QString ownerColumn;
+    QString ownerPairs;
     QStringList dropped;                 // columns never copied
     QStringList trimmed;                 // text stored without outer blanks
     QStringList rounded;                 // whole numbers, a half to the even neighbour

@@ -119,6 +119,13 @@ const QStringList kDeducteeTrimmed = {
     QStringLiteral("Add4"), QStringLiteral("Add5"), QStringLiteral("PIN"), QStringLiteral("State"), QStringLiteral("FHName")};
 // The pairs of deductee codes the per-deductee members hang on.
 const QString kDeducteePairs = QStringLiteral("deductees");
+// The pairs of the deductees that come in as new ones.
+const QString kFreshPairs = QStringLiteral("new deductees");
+// The pairs of deductor codes (source, new) of the deductors brought together.
+const QString kDeductorPairs = QStringLiteral("deductors");
+// A deductee's name and PAN as one key, letter case ignored (`%1`: the
+// source row's alias and a dot, or nothing).
+const QString kDeducteeKey = QStringLiteral("upper(coalesce(%1DName, '')) || char(31) || upper(coalesce(%1PAN, ''))");
 
 const QStringList kDeducteeAsRead = {QStringLiteral("Designation"), QStringLiteral("DeducteeType"), QStringLiteral("Ded_Category")};
 
@@ -389,6 +396,64 @@ LayoutCheck CheckDataFileLayout(Connection& c, const QString& schema, Connection
     return out;
 }
 
+namespace {
+
+// The tables of the deductees' rows (each row under its deductor and its
+// deductee) that both files hold.
+QStringList rowsOfDeductees(CopySession& s) {
+    QStringList out;
+    for (const MergeMember& m : DeducteeMembers())
+        if (m.scope == MergeMember::Scope::Deductee && s.sourceHasTable(m.table) && s.targetHasTable(m.table)) out << m.table;
+    return out;
+}
+
+// The copy of a deductor's master row, but for whose it is.
+CopySpec deductorRow() {
+    CopySpec m;
+    m.table = QStringLiteral("DEDUCTOR_MASTER");
+    m.trimmed = kDeductorTrimmed;
+    // The portal login is protected with the other installation's key: it
+    // cannot be read here.
+    m.dropped = {QStringLiteral("UID"), QStringLiteral("UPass")};
+    m.nullDefaults = true;
+    m.checked = true;
+    return m;
+}
+
+// The copy of the deductees that come in as new ones, in the order of the
+// walk, but for their deductor.
+CopySpec freshDeductees() {
+    CopySpec c;
+    c.table = QStringLiteral("DEDUCTEE_MASTER");
+    c.parentColumn = QStringLiteral("DeCode");
+    c.parentSerials = kFreshPairs;
+    c.order = QStringLiteral("k.rowid");
+    c.trimmed = kDeducteeTrimmed;
+    c.nullDefaults = true;
+    c.checked = true;
+    return c;
+}
+
+// A member's copy, but for the rows it takes and their order.
+CopySpec memberCopy(const MergeMember& m) {
+    CopySpec c;
+    c.table = m.table;
+    c.serial = m.serial;
+    c.trimmed = m.trimmed;
+    c.rounded = m.rounded;
+    c.dropped = m.dropped;
+    c.keepSerialsAs = m.keepSerialsAs;
+    c.nullDefaults = true;
+    c.checked = true;
+    return c;
+}
+
+bool numberKind(const QString& type) {
+    return type == QLatin1String("integer") || type == QLatin1String("real") || type == QLatin1String("null");
+}
+
+} // namespace
+
 Merge::Merge(Connection& current, QString sourcePath, QString sourceKey, Hooks hooks)
     : db_(current), path_(std::move(sourcePath)), key_(std::move(sourceKey)), hooks_(std::move(hooks)) {}
 
@@ -448,6 +513,16 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
         return out;
     }
     CopySession& s = *session;
+    // The work tables of the deductors brought together go with the merge.
+    struct WorkTables {
+        Connection& c;
+        ~WorkTables() {
+            for (const char* t : {"merge_bring", "merge_owners", "merge_walk_in", "merge_run_owners", "merge_run_parents"}) try {
+                    c.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(t)));
+                } catch (const std::exception&) {
+                }
+        }
+    } work{db_};
     // The file's pages and its layout are checked before anything is read
     // from it, deleted or written; its values as they are copied.
     QString refused = pagesDamage(db_, s.schema(), path_, key_, hooks_.yield);
@@ -465,10 +540,6 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
         out.error = refused;
         return out;
     }
-    struct Source {
-        int drCode, gCode;
-        QString name, key;
-    };
     std::vector<Source> bring;
     int sourceDeductors = 0;
     try {
@@ -482,16 +553,20 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     }
     if (bring.empty()) return out;
     // Two deductors of the file under one code: their rows cannot be told
-    // apart, so neither is taken.
+    // apart, so neither is taken (the first brought so is named).
     try {
-        for (const Source& src : bring) {
+        keepBrought(bring);
+        const Value twice = db_.scalar(QStringLiteral("SELECT b.rank FROM temp.merge_bring b JOIN %1 m ON m.DrCode = b.old GROUP BY b.rank "
+                                                      "HAVING count(*) > 1 ORDER BY b.rank LIMIT 1")
+                                           .arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))));
+        if (!twice.isNull()) {
+            const Source& src = bring[std::size_t(twice.toInt64())];
             QStringList names;
             for (Recordset rs = db_.query(QStringLiteral("SELECT DName FROM %1 WHERE DrCode = ? ORDER BY rowid")
                                               .arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))),
                                           {src.drCode});
                  !rs.eof(); rs.moveNext())
                 names << QStringLiteral("\"%1\"").arg(rs.text(QStringLiteral("DName")));
-            if (names.size() < 2) continue;
             out.result = Outcome::Result::Failed;
             out.error = refusal(path_, QStringLiteral("it holds %1 deductors under the one deductor code %2 (%3), and the rows "
                                                       "of the one cannot be told from those of the other")
@@ -534,23 +609,19 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
         // comes in their place.
         deductor_.clear();
         table_ = QStringLiteral("DEDUCTOR_MASTER");
-        std::map<QString, std::vector<int>> gone;   // identity -> codes removed
+        gone_.clear();
         for (Recordset rs = db_.query(QStringLiteral("SELECT DrCode, DName, PAN FROM main.DEDUCTOR_MASTER")); !rs.eof(); rs.moveNext()) {
             const QString key = pairKey(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN")));
             if (duplicates.count(key)) {
-                gone[key].push_back(rs.field(QStringLiteral("DrCode")).toInt());
+                gone_[key].push_back(rs.field(QStringLiteral("DrCode")).toInt());
                 deductor_ = rs.text(QStringLiteral("DName"));
             }
         }
-        QStringList kept;
+        keptAside_.clear();
         const QStringList dependent = tds::masters::DeductorDependentTables(db_);
         for (const QString& table : dependent)
-            if (!intoCopied(table)) kept << table;
-        auto moveKept = [&](int from, int to) {
-            for (const QString& table : kept)
-                db_.execute(QStringLiteral("UPDATE main.%1 SET DrCode = ? WHERE DrCode = ?").arg(db::quoteName(table)), {to, from});
-        };
-        for (const auto& [key, codes] : gone)
+            if (!intoCopied(table)) keptAside_ << table;
+        for (const auto& [key, codes] : gone_)
             for (int code : codes) {
                 db_.execute(QStringLiteral("DELETE FROM main.DEDUCTOR_MASTER WHERE DrCode = ?"), {code});
                 tds::masters::DeleteDeductorRows(db_, code, intoCopied);
@@ -559,65 +630,27 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
 
         // The highest code any row is left under once the duplicates are
         // gone: a new code above it has no rows to clear first.
-        std::int64_t highestLeft = 0;
+        highestLeft_ = 0;
         for (const QString& table : dependent)
-            highestLeft = std::max(highestLeft, db_.scalar(QStringLiteral("SELECT max(DrCode) FROM main.%1").arg(db::quoteName(table))).toInt64());
-        int done = 0;
-        for (const Source& src : bring) {
-            if (hooks_.progress) hooks_.progress(++done, int(bring.size()));
-            deductor_ = src.name;
-            Brought d;
-            d.sourceCode = src.drCode;
-            d.name = src.name;
-            table_ = QStringLiteral("DEDUCTOR_MASTER");
-            d.newCode = int(nextCode(db_, QStringLiteral("DrCode"), QStringLiteral("DEDUCTOR_MASTER")));
-            // Rows left under the code by a deductor removed earlier go
-            // before anything is copied under it.
-            if (d.newCode <= highestLeft) tds::masters::DeleteDeductorRows(db_, d.newCode);
-            // The rows a replaced deductor kept in tables the file lacks.
-            if (const auto it = gone.find(src.key); it != gone.end()) {
-                for (int code : it->second) moveKept(-code, d.newCode);
-                gone.erase(it);
-            }
-
-            table_ = QStringLiteral("GroupMaster");
-            const auto [sourceGroup, newGroup] = groupLookUp(s, src.drCode);
-            d.newGroup = newGroup;
-            if (sourceGroup != 0 && s.sourceHasTable(table_) &&
-                db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE GCode = ?").arg(s.sourceTable(table_)), {sourceGroup}).toInt() > 0) {
-                status(QStringLiteral("Importing Group Master Details..."));
-                s.clear(table_, {{QStringLiteral("GCode"), newGroup}});
-                CopySpec g;
-                g.table = table_;
-                g.where = {{QStringLiteral("GCode"), sourceGroup}};
-                g.fixed = {{QStringLiteral("GCode"), newGroup}};
-                g.nullDefaults = true;
-                g.checked = true;
-                s.copy(g);
-                status(QStringLiteral("Processing Data..."));
-            }
-
-            status(QStringLiteral("Importing Deductor Master..."));
-            table_ = QStringLiteral("DEDUCTOR_MASTER");
-            CopySpec m;
-            m.table = table_;
-            m.where = {{QStringLiteral("DrCode"), src.drCode}};
-            m.fixed = {{QStringLiteral("DrCode"), d.newCode}, {QStringLiteral("GCode"), d.newGroup}};
-            m.trimmed = kDeductorTrimmed;
-            // The portal login is protected with the other installation's
-            // key: it cannot be read here.
-            m.dropped = {QStringLiteral("UID"), QStringLiteral("UPass")};
-            m.nullDefaults = true;
-            m.checked = true;
-            if (s.copy(m) != 1) throw DbError(QStringLiteral("the deductor's row could not be copied."));
-            status(QStringLiteral("Processing Data..."));
-
-            for (const MergeMember& member : DeductorMembers()) runMember(s, member, d);
-            bringDeductees(s, d, sourceGroup);
-            out.deductors.push_back(d);
+            highestLeft_ = std::max(highestLeft_, db_.scalar(QStringLiteral("SELECT max(DrCode) FROM main.%1").arg(db::quoteName(table))).toInt64());
+        // Each deductor takes the next code in turn. Those that can come
+        // together do, each table copied once for all of them; the others
+        // come one at a time.
+        done_ = 0;
+        total_ = int(bring.size());
+        table_ = QStringLiteral("DEDUCTOR_MASTER");
+        const long long firstCode = nextCode(db_, QStringLiteral("DrCode"), QStringLiteral("DEDUCTOR_MASTER"));
+        const std::vector<bool> alone = comeAlone(s, bring, firstCode);
+        for (std::size_t i = 0; i < bring.size();) {
+            std::size_t j = i + 1;
+            if (!alone[i])
+                while (j < bring.size() && !alone[j]) ++j;
+            if (j - i > 1) bringTogether(s, bring, i, j, firstCode, out.deductors);
+            else bringOne(s, bring[i], out.deductors);
+            i = j;
         }
         // (A removed deductor that nothing came in place of keeps them.)
-        for (const auto& [key, codes] : gone)
+        for (const auto& [key, codes] : gone_)
             for (int code : codes) moveKept(-code, code);
         t->commit();
         out.result = Outcome::Result::Merged;
@@ -636,6 +669,307 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     }
     status(QStringLiteral("Processing Data..."));
     return out;
+}
+
+void Merge::moveKept(int from, int to) {
+    for (const QString& table : keptAside_)
+        db_.execute(QStringLiteral("UPDATE main.%1 SET DrCode = ? WHERE DrCode = ?").arg(db::quoteName(table)), {to, from});
+}
+
+void Merge::bringOne(CopySession& s, const Source& src, std::vector<Brought>& brought) {
+    if (hooks_.progress) hooks_.progress(++done_, total_);
+    deductor_ = src.name;
+    Brought d;
+    d.sourceCode = src.drCode;
+    d.name = src.name;
+    table_ = QStringLiteral("DEDUCTOR_MASTER");
+    d.newCode = int(nextCode(db_, QStringLiteral("DrCode"), QStringLiteral("DEDUCTOR_MASTER")));
+    // Rows left under the code by a deductor removed earlier go before
+    // anything is copied under it.
+    if (d.newCode <= highestLeft_) tds::masters::DeleteDeductorRows(db_, d.newCode);
+    // The rows a replaced deductor kept in tables the file lacks.
+    if (const auto it = gone_.find(src.key); it != gone_.end()) {
+        for (int code : it->second) moveKept(-code, d.newCode);
+        gone_.erase(it);
+    }
+
+    table_ = QStringLiteral("GroupMaster");
+    const auto [sourceGroup, newGroup] = groupLookUp(s, src.drCode);
+    d.newGroup = newGroup;
+    if (sourceGroup != 0 && s.sourceHasTable(table_) &&
+        db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE GCode = ?").arg(s.sourceTable(table_)), {sourceGroup}).toInt() > 0) {
+        status(QStringLiteral("Importing Group Master Details..."));
+        s.clear(table_, {{QStringLiteral("GCode"), newGroup}});
+        CopySpec g;
+        g.table = table_;
+        g.where = {{QStringLiteral("GCode"), sourceGroup}};
+        g.fixed = {{QStringLiteral("GCode"), newGroup}};
+        g.nullDefaults = true;
+        g.checked = true;
+        s.copy(g);
+        status(QStringLiteral("Processing Data..."));
+    }
+
+    status(QStringLiteral("Importing Deductor Master..."));
+    table_ = QStringLiteral("DEDUCTOR_MASTER");
+    CopySpec m = deductorRow();
+    m.where = {{QStringLiteral("DrCode"), src.drCode}};
+    m.fixed = {{QStringLiteral("DrCode"), d.newCode}, {QStringLiteral("GCode"), d.newGroup}};
+    if (s.copy(m) != 1) throw DbError(QStringLiteral("the deductor's row could not be copied."));
+    status(QStringLiteral("Processing Data..."));
+
+    for (const MergeMember& member : DeductorMembers()) runMember(s, member, d);
+    bringDeductees(s, d, sourceGroup);
+    brought.push_back(d);
+}
+
+void Merge::keepBrought(const std::vector<Source>& bring) {
+    // The codes of the deductors brought, in turn (their rank), a few
+    // hundred a statement.
+    db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_bring"));
+    db_.execute(QStringLiteral("CREATE TEMP TABLE merge_bring (rank INTEGER PRIMARY KEY, old, gcode)"));
+    constexpr std::size_t kRows = 300;
+    for (std::size_t i = 0; i < bring.size(); i += kRows) {
+        QStringList rows;
+        db::Params p;
+        for (std::size_t j = i; j < std::min(bring.size(), i + kRows); ++j) {
+            rows << QStringLiteral("(?, ?, ?)");
+            p.insert(p.end(), {Value(qint64(j)), bring[j].drCode, bring[j].gCode});
+        }
+        db_.execute(QStringLiteral("INSERT INTO temp.merge_bring (rank, old, gcode) VALUES ") + rows.join(u','), p);
+    }
+}
+
+std::vector<bool> Merge::comeAlone(CopySession& s, const std::vector<Source>& bring, long long firstCode) {
+    std::vector<bool> alone(bring.size(), true);
+    if (eachAlone_ || bring.size() < 2) return alone;
+    // Codes and serials are given from one above the highest: deductors come
+    // together only where that highest is a number, so that one after
+    // another they take the numbers in turn (a text above every number would
+    // give each the same numbers again).
+    auto numbered = [&](const QString& table, const QString& column) {
+        return !s.targetHasTable(table) ||
+               numberKind(db_.scalar(QStringLiteral("SELECT typeof(max(%1)) FROM main.%2").arg(db::quoteName(column), db::quoteName(table))).toText());
+    };
+    if (!numbered(QStringLiteral("DEDUCTOR_MASTER"), QStringLiteral("DrCode")) ||
+        !numbered(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DeCode")))
+        return alone;
+    for (const auto* list : {&DeductorMembers(), &DeducteeMembers()})
+        for (const MergeMember& m : *list)
+            if (!m.serial.isEmpty() && s.sourceHasTable(m.table) && !numbered(m.table, m.serial)) return alone;
+    // A deductor of a group (its deductees are the group's, matched among
+    // the group's current ones) and one whose code holds rows left by a
+    // deductor removed earlier come alone.
+    for (std::size_t i = 0; i < bring.size(); ++i) alone[i] = bring[i].gCode != 0 || firstCode + static_cast<long long>(i) <= highestLeft_;
+    db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_owners"));
+    db_.execute(QStringLiteral("CREATE TEMP TABLE merge_owners (rank INTEGER PRIMARY KEY, old, new)"));
+    db_.execute(QStringLiteral("INSERT INTO temp.merge_owners (rank, old, new) SELECT rank, old, ? + rank FROM temp.merge_bring "
+                               "WHERE gcode = 0 AND ? + rank > ? ORDER BY rank"),
+                {Value(qint64(firstCode)), Value(qint64(firstCode)), Value(qint64(highestLeft_))});
+    // The walk of each deductor's deductees as it goes for it alone: its
+    // own in the order of the file, one deductor after another. One whose
+    // rows also name another deductor's deductee, with a deductee of no
+    // code, or with two deductees of one name and PAN (the second matched to
+    // the first) comes alone.
+    db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_walk_in"));
+    db_.execute(QStringLiteral("CREATE TEMP TABLE merge_walk_in (seq INTEGER PRIMARY KEY, rank, old, nkey, rid)"));
+    const QString master = QStringLiteral("DEDUCTEE_MASTER");
+    if (!s.sourceHasTable(master) || !s.targetHasTable(master)) return alone;
+    const QString sourceMaster = s.sourceTable(master);
+    db_.execute(QStringLiteral("INSERT INTO temp.merge_walk_in (rank, old, nkey, rid) SELECT o.rank, m.DeCode, %1, m.rowid "
+                               "FROM temp.merge_owners o JOIN %2 m ON m.DrCode = o.old ORDER BY o.rank, m.rowid")
+                    .arg(kDeducteeKey.arg(QStringLiteral("m.")), sourceMaster));
+    auto comesAlone = [&](const db::RowView& r) { alone[std::size_t(r.toInt64(0))] = true; };
+    for (const QString& table : rowsOfDeductees(s))
+        db_.forEachRow(QStringLiteral("SELECT DISTINCT o.rank FROM temp.merge_owners o JOIN %1 n ON n.DrCode = o.old JOIN %2 m ON m.DeCode = n.DeCode "
+                                      "WHERE m.DrCode IS NOT o.old")
+                           .arg(s.sourceTable(table), sourceMaster),
+                       {}, comesAlone);
+    db_.forEachRow(QStringLiteral("SELECT DISTINCT rank FROM temp.merge_walk_in WHERE old IS NULL OR old = 0"), {}, comesAlone);
+    db_.forEachRow(QStringLiteral("SELECT DISTINCT rank FROM temp.merge_walk_in GROUP BY rank, nkey HAVING count(*) > 1"), {}, comesAlone);
+    return alone;
+}
+
+void Merge::bringTogether(CopySession& s, const std::vector<Source>& bring, std::size_t from, std::size_t to, long long firstCode,
+                          std::vector<Brought>& brought) {
+    // Each deductor before these has taken one code in turn.
+    if (nextCode(db_, QStringLiteral("DrCode"), QStringLiteral("DEDUCTOR_MASTER")) != firstCode + static_cast<long long>(from)) {
+        for (std::size_t i = from; i < to; ++i) bringOne(s, bring[i], brought);
+        return;
+    }
+    std::vector<Brought> run;
+    for (std::size_t i = from; i < to; ++i) {
+        Brought d;
+        d.sourceCode = bring[i].drCode;
+        d.newCode = int(firstCode + static_cast<long long>(i));
+        d.name = bring[i].name;
+        run.push_back(d);
+    }
+    const int doneBefore = done_;
+    // The progress moves as the tables are copied for all of them.
+    const std::size_t steps = DeductorMembers().size() + DeducteeMembers().size() + 2;
+    std::size_t step = 0;
+    auto advance = [&] {
+        ++step;
+        if (hooks_.progress) hooks_.progress(doneBefore + int(std::max<std::size_t>(1, run.size() * step / steps)), total_);
+    };
+    db_.execute(QStringLiteral("SAVEPOINT merge_together"));
+    try {
+        if (hooks_.progress) hooks_.progress(doneBefore + 1, total_);
+        deductor_ = run.front().name;
+        // The rows replaced deductors kept in tables the file lacks.
+        std::vector<QString> replaced;
+        for (std::size_t i = from; i < to; ++i)
+            if (const auto it = gone_.find(bring[i].key); it != gone_.end()) {
+                for (int code : it->second) moveKept(-code, run[i - from].newCode);
+                replaced.push_back(it->first);
+            }
+        db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.merge_run_owners"));
+        db_.execute(QStringLiteral("CREATE TEMP TABLE merge_run_owners (rank INTEGER PRIMARY KEY, old INTEGER UNIQUE, new)"));
+        db_.execute(QStringLiteral("INSERT INTO temp.merge_run_owners SELECT rank, old, new FROM temp.merge_owners WHERE rank >= ? AND rank < ? "
+                                   "ORDER BY rank"),
+                    {Value(qint64(from)), Value(qint64(to))});
+        s.startPairs(kDeductorPairs);
+        s.keepPairsFrom(kDeductorPairs, QStringLiteral("SELECT old, new FROM temp.merge_run_owners ORDER BY rank"));
+        db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_run_parents (new INTEGER PRIMARY KEY, owner)"));
+
+        status(QStringLiteral("Importing Deductor Master..."));
+        table_ = QStringLiteral("DEDUCTOR_MASTER");
+        CopySpec m = deductorRow();
+        m.ownerColumn = QStringLiteral("DrCode");
+        m.ownerPairs = kDeductorPairs;
+        m.fixed = {{QStringLiteral("GCode"), 0}};
+        // (In the file's order, as the deductors are brought.)
+        if (s.copy(m) != static_cast<long long>(run.size())) throw DbError(QStringLiteral("the deductors' rows could not be copied."));
+        status(QStringLiteral("Processing Data..."));
+        advance();
+        for (const MergeMember& member : DeductorMembers()) {
+            runTogether(s, member);
+            advance();
+        }
+        walkTogether(s, run, from);
+        advance();
+        for (const MergeMember& member : DeducteeMembers()) {
+            runTogether(s, member);
+            advance();
+        }
+        db_.execute(QStringLiteral("RELEASE merge_together"));
+    } catch (const std::exception&) {
+        // What stops the deductors together is found and told as it is for
+        // one deductor: their rows go and each comes alone.
+        bool undone = false;
+        try {
+            db_.execute(QStringLiteral("ROLLBACK TO merge_together"));
+            db_.execute(QStringLiteral("RELEASE merge_together"));
+            undone = true;
+        } catch (const std::exception&) {
+        }
+        if (!undone) throw;
+        done_ = doneBefore;
+        for (std::size_t i = from; i < to; ++i) bringOne(s, bring[i], brought);
+        return;
+    }
+    for (std::size_t i = from; i < to; ++i) gone_.erase(bring[i].key);
+    done_ = doneBefore + int(run.size());
+    brought.insert(brought.end(), run.begin(), run.end());
+}
+
+void Merge::walkTogether(CopySession& s, const std::vector<Brought>& run, std::size_t from) {
+    // The walk of each deductor alone, one deductor after another: its
+    // deductees in the order of the file, each a new one (none has current
+    // deductees under its new code, nor two of one name and PAN: see
+    // comeAlone), taking the next codes in the order of the walk.
+    s.startPairs(kDeducteePairs);
+    const QString table = QStringLiteral("DEDUCTEE_MASTER");
+    if (!s.sourceHasTable(table) || !s.targetHasTable(table)) return;
+    table_ = table;
+    status(QStringLiteral("Importing Deductee Master..."));
+    // The run's walk: a span of the walks of comeAlone (one deductor after
+    // another). A code that names two deductees of the file stops it (told
+    // below as for one deductor).
+    const db::Params span{Value(qint64(from)), Value(qint64(from + run.size()))};
+    const QString ofRun = QStringLiteral(" WHERE w.rank >= ? AND w.rank < ?");
+    const long long walked = db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk_in w") + ofRun, span).toInt64();
+    if (db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk_in w JOIN %1 m ON m.DeCode = w.old").arg(s.sourceTable(table)) + ofRun, span)
+            .toInt64() != walked)
+        throw DbError(QStringLiteral("two deductees under one code."));
+    // Each deductee is new (none matched: see comeAlone) and takes the next
+    // code in the order of the walk.
+    const Value first = db_.scalar(QStringLiteral("SELECT min(seq) FROM temp.merge_walk_in w") + ofRun, span);
+    const db::Params shift{Value(nextCode(db_, QStringLiteral("DeCode"), table) - (first.isNull() ? 0 : first.toInt64())), span[0], span[1]};
+    s.keepPairsFrom(kDeducteePairs, QStringLiteral("SELECT w.old, ? + w.seq FROM temp.merge_walk_in w") + ofRun + QStringLiteral(" ORDER BY w.seq"), shift);
+    CopySpec c = freshDeductees();
+    c.parentSerials = kDeducteePairs;
+    // A file that stores the deductees deductor after deductor gives them
+    // in the order of the walk as it stands: they need no sorting.
+    if (db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk_in w JOIN temp.merge_walk_in n ON n.seq = w.seq + 1 AND n.rank < ? "
+                                  "AND n.rid < w.rid") + ofRun,
+                   {span[1], span[0], span[1]})
+            .toInt64() == 0)
+        c.order.clear();
+    c.ownerColumn = QStringLiteral("DrCode");
+    c.ownerPairs = kDeductorPairs;
+    c.fixed = {{QStringLiteral("GCode"), 0}};
+    // Each has come in (or the deductors come alone).
+    if (s.copy(c) != walked) throw DbError(QStringLiteral("the new deductees could not be copied."));
+    status(QStringLiteral("Processing Data..."));
+}
+
+void Merge::runTogether(CopySession& s, const MergeMember& m) {
+    if (passedOver(s, m)) return;
+    status(m.status);
+    CopySpec c = memberCopy(m);
+    auto after = [&](const QString& first) { return m.order.isEmpty() ? first : first + QStringLiteral(", ") + m.order; };
+    switch (m.scope) {
+    case MergeMember::Scope::Deductor:
+        c.ownerColumn = QStringLiteral("DrCode");
+        c.ownerPairs = kDeductorPairs;
+        c.parentColumn = m.parentColumn;
+        c.parentSerials = m.parentSerials;
+        c.order = after(QStringLiteral("o.rowid"));
+        break;
+    case MergeMember::Scope::Deductee:
+        c.ownerColumn = QStringLiteral("DrCode");
+        c.ownerPairs = kDeductorPairs;
+        c.parentColumn = QStringLiteral("DeCode");
+        c.parentSerials = kDeducteePairs;
+        c.order = after(QStringLiteral("k.rowid"));
+        break;
+    case MergeMember::Scope::Child:
+        c.mode = CopySpec::Mode::Replace;
+        c.parentColumn = m.parentColumn;
+        c.parentSerials = m.parentSerials;
+        // One deductor's lines after another's (their new codes rise in
+        // turn), each deductor's in the file's order.
+        c.order = QStringLiteral("(SELECT r.owner FROM temp.merge_run_parents r WHERE r.new = k.new)");
+        break;
+    }
+    const long long rowidBefore =
+        m.keepSerialsAs.isEmpty() ? 0 : db_.scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(db::quoteName(m.table))).toInt64();
+    const long long copied = s.copy(c);
+    if (!m.keepSerialsAs.isEmpty()) {
+        // The deductor of each new serial, for the order of its lines.
+        db_.execute(QStringLiteral("DELETE FROM temp.merge_run_parents"));
+        db_.execute(QStringLiteral("INSERT INTO temp.merge_run_parents (new, owner) SELECT %1, DrCode FROM main.%2 WHERE rowid > ?")
+                        .arg(db::quoteName(m.serial), db::quoteName(m.table)),
+                    {rowidBefore});
+    }
+    // Every row of the deductors in the file has come in (told below as for
+    // one deductor when not).
+    long long held = 0;
+    const QString owners = QStringLiteral("IN (SELECT old FROM temp.merge_run_owners)");
+    if (m.scope == MergeMember::Scope::Child) {
+        if (const MergeMember* parent = parentOf(s, m))
+            held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 c JOIN (SELECT DISTINCT p.DrCode, p.%3 AS v FROM %4 p WHERE p.DrCode %5 "
+                                             "AND p.%3 IS NOT NULL AND p.%3 <> 0) q ON c.%2 = q.v")
+                                  .arg(s.sourceTable(m.table), db::quoteName(m.parentColumn), db::quoteName(parent->serial),
+                                       s.sourceTable(parent->table), owners))
+                       .toInt64();
+    } else {
+        held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE DrCode %2").arg(s.sourceTable(m.table), owners)).toInt64();
+    }
+    if (copied != held) throw DbError(QStringLiteral("%1 row(s) of the deductors in the file, %2 came in.").arg(held).arg(copied));
+    status(QStringLiteral("Processing Data..."));
 }
 
 std::pair<int, int> Merge::groupLookUp(CopySession& s, int sourceDr) {
@@ -681,7 +1015,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         const bool byGroup = d.newGroup != 0;
         const QString scope = byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode");
         const Value sourceScope = byGroup ? Value(sourceGroup) : Value(d.sourceCode);
-        const QString key = QStringLiteral("upper(coalesce(%1DName, '')) || char(31) || upper(coalesce(%1PAN, ''))");
+        const QString& key = kDeducteeKey;
         const QString sourceMaster = s.sourceTable(table);
         db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_keys (nkey PRIMARY KEY, code, first)"));
         db_.execute(QStringLiteral("DELETE FROM temp.merge_keys"));
@@ -699,9 +1033,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
                         .arg(key.arg(QString()), sourceMaster, scope),
                     {sourceScope});
         QStringList named;
-        for (const MergeMember& m : DeducteeMembers())
-            if (m.scope == MergeMember::Scope::Deductee && s.sourceHasTable(m.table) && s.targetHasTable(m.table))
-                named << QStringLiteral("SELECT DeCode FROM %1 WHERE DrCode = ?").arg(s.sourceTable(m.table));
+        for (const QString& t : rowsOfDeductees(s)) named << QStringLiteral("SELECT DeCode FROM %1 WHERE DrCode = ?").arg(s.sourceTable(t));
         // (None to look for when the walk holds every deductee of the file.)
         if (sourceDeductees_ < 0) sourceDeductees_ = db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sourceMaster)).toInt64();
         if (!named.isEmpty() && db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk")).toInt64() < sourceDeductees_) {
@@ -725,26 +1057,14 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         s.keepPairsFrom(kDeducteePairs, pairs.arg(QString()), shift);
         // New deductees are copied in one set copy, in the order of the walk;
         // matched ones take the source's columns afterwards, in that order too.
-        const QString fresh = QStringLiteral("new deductees");
-        s.startPairs(fresh);
-        s.keepPairsFrom(fresh, pairs.arg(QStringLiteral(" AND k.first = w.seq")), shift);
-        CopySpec c;
-        c.table = table;
+        s.startPairs(kFreshPairs);
+        s.keepPairsFrom(kFreshPairs, pairs.arg(QStringLiteral(" AND k.first = w.seq")), shift);
+        CopySpec c = freshDeductees();
         c.fixed = {{QStringLiteral("DrCode"), d.newCode}, {QStringLiteral("GCode"), d.newGroup}};
-        c.parentColumn = QStringLiteral("DeCode");
-        c.parentSerials = fresh;
-        c.order = QStringLiteral("k.rowid");
-        c.trimmed = kDeducteeTrimmed;
-        c.nullDefaults = true;
-        c.checked = true;
         s.copy(c);
         db_.forEachRow(QStringLiteral("SELECT w.rid, coalesce(k.code, ? + k.rowid) FROM temp.merge_walk w JOIN temp.merge_keys k "
                                       "ON k.nkey = w.nkey WHERE k.first IS NULL OR k.first <> w.seq ORDER BY w.seq"),
-                       shift, [&](const db::RowView& r) {
-                           const Recordset row = db_.query(QStringLiteral("SELECT rowid AS tds_rowid, * FROM %1 WHERE rowid = ?").arg(sourceMaster),
-                                                           {r.value(0)});
-                           if (!row.eof()) updateDeductee(s, d, row, int(r.toInt64(1)));
-                       });
+                       shift, [&](const db::RowView& r) { updateDeductee(s, d, r.value(0), int(r.toInt64(1))); });
         db_.execute(QStringLiteral("DELETE FROM temp.merge_keys"));
         status(QStringLiteral("Processing Data..."));
     }
@@ -752,8 +1072,10 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
     db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
 }
 
-void Merge::updateDeductee(CopySession& s, const Brought& d, const Recordset& row, int code) {
+void Merge::updateDeductee(CopySession& s, const Brought& d, const Value& rowid, int code) {
     const QString table = QStringLiteral("DEDUCTEE_MASTER");
+    const Recordset row = db_.query(QStringLiteral("SELECT rowid AS tds_rowid, * FROM %1 WHERE rowid = ?").arg(s.sourceTable(table)), {rowid});
+    if (row.eof()) return;
     QStringList sets;
     db::Params p;
     const QStringList targetCols = s.targetColumns(table);
@@ -783,19 +1105,29 @@ void Merge::updateDeductee(CopySession& s, const Brought& d, const Recordset& ro
     db_.execute(QStringLiteral("UPDATE main.DEDUCTEE_MASTER SET %1 WHERE DeCode = ?").arg(sets.join(QStringLiteral(", "))), p);
 }
 
-void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
+bool Merge::passedOver(CopySession& s, const MergeMember& m) {
     table_ = m.table;
     // A table of an older layout that one file lacks is not copied. A
     // parent not copied keeps no serials for its lines; lines the file
     // lacks still leave no line of the current file under a new serial.
-    if (!s.sourceHasTable(m.table) || !s.targetHasTable(m.table)) {
-        if (!m.keepSerialsAs.isEmpty()) s.startPairs(m.keepSerialsAs);
-        if (m.scope == MergeMember::Scope::Child) s.clearHanging(m.table, m.parentColumn, m.parentSerials);
-        return;
-    }
+    if (s.sourceHasTable(m.table) && s.targetHasTable(m.table)) return false;
+    if (!m.keepSerialsAs.isEmpty()) s.startPairs(m.keepSerialsAs);
+    if (m.scope == MergeMember::Scope::Child) s.clearHanging(m.table, m.parentColumn, m.parentSerials);
+    return true;
+}
+
+const MergeMember* Merge::parentOf(CopySession& s, const MergeMember& m) {
+    // A parent table that either file lacks was passed over: none of its
+    // lines come in, and the file's lines are not counted against it.
+    for (const MergeMember& p : DeducteeMembers())
+        if (p.keepSerialsAs == m.parentSerials) return s.sourceHasTable(p.table) && s.targetHasTable(p.table) ? &p : nullptr;
+    return nullptr;
+}
+
+void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
+    if (passedOver(s, m)) return;
     status(m.status);
-    CopySpec c;
-    c.table = m.table;
+    CopySpec c = memberCopy(m);
     c.order = m.order;
     switch (m.scope) {
     case MergeMember::Scope::Deductor:
@@ -818,25 +1150,13 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
         c.parentSerials = m.parentSerials;
         break;
     }
-    c.serial = m.serial;
-    c.trimmed = m.trimmed;
-    c.rounded = m.rounded;
-    c.dropped = m.dropped;
-    c.keepSerialsAs = m.keepSerialsAs;
-    c.nullDefaults = true;
-    c.checked = true;
     c.storedOrder = wholeSource_;
     const long long copied = s.copy(c);
     // Every row of the deductor in the file has come in, or the merge is
     // undone: the rows the file holds for it, counted apart from the copy.
     long long held = 0;
     if (m.scope == MergeMember::Scope::Child) {
-        const MergeMember* parent = nullptr;
-        for (const MergeMember& p : DeducteeMembers())
-            if (p.keepSerialsAs == m.parentSerials) parent = &p;
-        // A parent table that either file lacks was passed over: none of
-        // its lines come in, and the file's lines are not counted against it.
-        if (parent && s.sourceHasTable(parent->table) && s.targetHasTable(parent->table))
+        if (const MergeMember* parent = parentOf(s, m))
             held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IN (SELECT %3 FROM %4 WHERE DrCode = ? AND %3 IS NOT NULL "
                                              "AND %3 <> 0)")
                                   .arg(s.sourceTable(m.table), db::quoteName(m.parentColumn), db::quoteName(parent->serial),
@@ -878,9 +1198,8 @@ void Merge::refuseRowsWithoutDeductee(CopySession& s, const Brought& d) {
     // A row of the deductor whose deductee the file does not hold (or that
     // names none) has nothing to come in with: the file is refused, naming
     // the rows by their place in the table's stored order.
-    for (const MergeMember& m : DeducteeMembers()) {
-        if (m.scope != MergeMember::Scope::Deductee || !s.sourceHasTable(m.table) || !s.targetHasTable(m.table)) continue;
-        const QString from = s.sourceTable(m.table);
+    for (const QString& table : rowsOfDeductees(s)) {
+        const QString from = s.sourceTable(table);
         const QString without = QStringLiteral(" FROM %1 s WHERE s.DrCode = ? AND (s.DeCode IS NULL OR s.DeCode = 0 OR NOT EXISTS "
                                                "(SELECT 1 FROM temp.merge_walk w WHERE w.old = s.DeCode))").arg(from);
         const long long count = db_.scalar(QStringLiteral("SELECT count(*)") + without, {d.sourceCode}).toInt64();
@@ -899,7 +1218,7 @@ void Merge::refuseRowsWithoutDeductee(CopySession& s, const Brought& d) {
         if (count > kNamed) rows << QStringLiteral("and %1 more").arg(count - kNamed);
         throw FileRefused(QStringLiteral("the deductor \"%1\" has %2 row(s) in its table %3 that name no deductee the file holds: "
                                          "%4; they would not come in with it")
-                              .arg(d.name).arg(count).arg(m.table.toUpper(), rows.join(QStringLiteral(", "))));
+                              .arg(d.name).arg(count).arg(table.toUpper(), rows.join(QStringLiteral(", "))));
     }
 }
 

@@ -15,7 +15,16 @@
 // whole merge as well: a file that fails is refused with nothing changed. A table the source
 // lacks is left as it is: nothing is deleted from a table that nothing is
 // copied into.
+//
+// Many deductors (a restore of a practice's backup) come together where
+// they can: each table copied once for all of them, with the rows, codes,
+// serials and order each would bring alone. A deductor of a group, one whose
+// rows name another deductor's deductee and the like come one at a time; so
+// do the deductors of a run that something stops, so that the refusal is
+// told as it is for one deductor.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 #include <QElapsedTimer>
 #include <QString>
@@ -121,16 +130,34 @@ public:
     // for the merge (its key held by the caller only, never logged).
     Merge(db::Connection& current, QString sourcePath, QString sourceKey, Hooks hooks = {});
     Outcome run(const std::vector<TickedDeductor>& ticked);
+    // Each deductor brought on its own, every table copied for it alone,
+    // rather than the deductors that can come together in one copy of each
+    // table: the rows are the same either way (the comparison of the two).
+    void bringEachAlone(bool alone) { eachAlone_ = alone; }
 
 private:
     struct Failure {
         QString deductor, table, message;
     };
+    struct Source {
+        int drCode = 0, gCode = 0;
+        QString name, key;
+    };
     Outcome runMerge(const std::vector<TickedDeductor>& ticked);
+    void bringOne(CopySession& s, const Source& src, std::vector<Brought>& brought);
+    void keepBrought(const std::vector<Source>& bring);
+    std::vector<bool> comeAlone(CopySession& s, const std::vector<Source>& bring, long long firstCode);
+    void bringTogether(CopySession& s, const std::vector<Source>& bring, std::size_t from, std::size_t to, long long firstCode,
+                       std::vector<Brought>& brought);
+    void walkTogether(CopySession& s, const std::vector<Brought>& run, std::size_t from);
+    void runTogether(CopySession& s, const MergeMember& m);
+    void moveKept(int from, int to);
     void status(const QString& s);
     std::pair<int, int> groupLookUp(CopySession& s, int sourceDr);
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
-    void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
+    void updateDeductee(CopySession& s, const Brought& d, const db::Value& rowid, int code);
+    bool passedOver(CopySession& s, const MergeMember& m);
+    const MergeMember* parentOf(CopySession& s, const MergeMember& m);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
     void refuseRowsWithoutDeductee(CopySession& s, const Brought& d);
     void refuseTwoDeducteesUnderOneCode(const QString& sourceMaster);
@@ -141,6 +168,14 @@ private:
     bool wholeSource_ = false;   // the source file holds one deductor only
     long long sourceDeductees_ = -1;   // the source file's deductees (-1: not counted yet)
     QElapsedTimer sinceYield_;   // since the window last repainted
+    bool eachAlone_ = false;
+    // The merge's run: the ticked duplicates removed (identity -> codes),
+    // the tables their rows are kept in aside, the highest code any row is
+    // left under, and the deductors brought so far (for the progress).
+    std::map<QString, std::vector<int>> gone_;
+    QStringList keptAside_;
+    std::int64_t highestLeft_ = 0;
+    int done_ = 0, total_ = 0;
 };
 
 } // namespace tds::transfer

@@ -77,6 +77,47 @@ TEST_F(CopyEngineTest, SerialsFollowTheSourceOrderAboveTheTargetsHighest) {
               "3>41 7>42 12>43");
 }
 
+// One copy for several owners: the rows of the owners kept as pairs, each
+// under its owner's new code, numbered owner after owner in the order the
+// owners were kept and then the source's, each under its deductee's pair.
+TEST_F(CopyEngineTest, RowsOfSeveralOwnersComeUnderTheirNewCodesInOneCopy) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    struct Row { int srNo, dr, de; };
+    // Stored mixed; owner 9 is not asked for.
+    for (const Row& r : {Row{7, 6, 61}, Row{3, 5, 51}, Row{5, 9, 91}, Row{12, 5, 52}, Row{2, 6, 61}, Row{4, 5, 51}})
+        src.execute("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode, Prev_Year) VALUES (?, ?, ?, ?)",
+                    {r.srNo, r.dr, r.de, QStringLiteral("Y%1").arg(r.srNo)});
+    src.close();
+    db().execute("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode) VALUES (40, 1, 1)");
+
+    CopySession s(db(), p, key_);
+    s.startPairs("owners");
+    s.keepPairs("owners", {{6, 3}, {5, 2}});   // 6 before 5
+    s.startPairs("deductees");
+    s.keepPairs("deductees", {{61, 13}, {52, 12}, {51, 11}, {91, 19}});
+    CopySpec c;
+    c.table = "24_DEDUCTEE_TRANS";
+    c.ownerColumn = "DrCode";
+    c.ownerPairs = "owners";
+    c.parentColumn = "DeCode";
+    c.parentSerials = "deductees";
+    c.serial = "SrNo";
+    c.order = "o.rowid, s.SrNo";
+    EXPECT_EQ(s.copy(c), 5);
+    EXPECT_EQ(db().scalar("SELECT group_concat(r, ' ') FROM (SELECT SrNo || ':' || DrCode || '/' || DeCode || '/' || Prev_Year AS r "
+                          "FROM [24_DEDUCTEE_TRANS] WHERE SrNo > 40 ORDER BY SrNo)").toText(),
+              "41:3/13/Y2 42:3/13/Y7 43:2/11/Y3 44:2/11/Y4 45:2/12/Y12");
+    // Without a serial: the rows as they are, under the new codes.
+    db().execute("DELETE FROM [24_DEDUCTEE_TRANS] WHERE SrNo > 40");
+    c.serial.clear();
+    c.order = "k.rowid";
+    EXPECT_EQ(s.copy(c), 5);
+    EXPECT_EQ(db().scalar("SELECT group_concat(r, ' ') FROM (SELECT SrNo || ':' || DrCode || '/' || DeCode AS r "
+                          "FROM [24_DEDUCTEE_TRANS] WHERE SrNo <> 40 ORDER BY SrNo)").toText(),
+              "2:3/13 3:2/11 4:2/11 7:3/13 12:2/12");
+}
+
 TEST_F(CopyEngineTest, ValueKindsAndValuesAsStored) {
     db::Connection src;
     const QString p = makeDataFile(src, "src.mdb");

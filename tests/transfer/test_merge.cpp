@@ -721,3 +721,34 @@ TEST_F(MergeTest, AMergeIntoADamagedDataFileIsRefusedNamingIt) {
     f.close();
     db().open(main, key_);
 }
+
+namespace {
+
+// A restore of many deductors copies each table once for all of them: the
+// statements it runs grow by a few a deductor, not by a copy of every
+// table for each.
+TEST_F(MergeTest, ManyDeductorsComeInWithEachTableCopiedOnceForAll) {
+    auto restore = [&](const QString& name, int deductors) {
+        db::Connection src;
+        const QString p = makeDataFile(src, name + ".mdb");
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(deductors);
+        src.execute(numbers + "INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) SELECT i, '" + name + " ' || i, printf('AAAAA%04dA', i), 0 FROM n");
+        src.execute(numbers + "INSERT INTO DEDUCTEE_MASTER (DeCode, DrCode, GCode, DName, PAN) SELECT i, i, 0, 'Payee ' || i, printf('BBBBB%04dB', i) FROM n");
+        src.execute(numbers + "INSERT INTO CHALLAN_TRANS (SrNo, DrCode, Prev_Year, FQuarter, ChSrNo, TotDeposit) SELECT i, i, '2024', 1, 1, i FROM n");
+        src.execute(numbers + "INSERT INTO Deductee_Trans (SrNo, DrCode, DeCode, Prev_Year, FQuarter, ChSrNo, AmtPay, AmtDed) "
+                              "SELECT i, i, i, '2024', 1, 1, 1000 * i, 10 * i FROM n");
+        src.close();
+        std::vector<TickedDeductor> ticked;
+        for (int d = 1; d <= deductors; ++d) ticked.push_back({QStringLiteral("%1 %2").arg(name).arg(d), QStringLiteral("AAAAA%1A").arg(d, 4, 10, QLatin1Char('0')), false});
+        transfer_test::Statements counted(db());
+        const auto out = merge(p, ticked);
+        EXPECT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+        return counted.count();
+    };
+    const int ten = restore("Few", 10), forty = restore("Many", 40);
+    EXPECT_EQ(rows("SELECT count(*), count(DISTINCT DrCode) FROM Deductee_Trans"), QStringList{"50|50"});
+    // Each deductor alone copies some forty tables: over a hundred statements.
+    EXPECT_LT(forty - ten, 5 * 30) << ten << " for 10 deductors, " << forty << " for 40";
+}
+
+} // namespace

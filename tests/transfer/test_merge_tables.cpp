@@ -652,3 +652,145 @@ TEST_F(MergeTablesTest, AMergeKilledHalfWayLeavesEveryTableAsItWasAndACompleteOn
 }
 
 } // namespace
+
+namespace {
+
+// A file of sixteen deductors whose codes and serials clash with the current
+// ones': Client 5 of a group; Client 9's rows also name Client 2's deductee;
+// Client 8's two deductees have one name and PAN; every table holds rows of
+// each, stored mixed (one row of each deductor in turn), and each parent row
+// has lines, stored from the last parent back; Client 12's second deductee
+// is stored after all the others.
+constexpr int kClients = 16;
+QString clientPan(int d) { return QStringLiteral("CCCCC%1C").arg(d, 4, 10, QLatin1Char('0')); }
+
+class ManyDeductors : public MergeTablesTest {
+protected:
+    QString makeClients() {
+        db::Connection src;
+        const QString p = makeDataFile(src, "clients.mdb");
+        addGroup(src, 3, "Head Office");
+        for (int d = 1; d <= kClients; ++d) {
+            const int group = d == 5 ? 3 : 0;
+            addDeductor(src, d, QStringLiteral("Client %1").arg(d), clientPan(d), group);
+            addDeductee(src, 10 * d + 1, d, group, QStringLiteral("Payee %1").arg(10 * d + 1), QStringLiteral("PANPA%1A").arg(10 * d + 1, 4, 10, QLatin1Char('0')));
+            if (d != 12)
+                addDeductee(src, 10 * d + 2, d, group, d == 8 ? QStringLiteral("PAYEE 81") : QStringLiteral("Payee %1").arg(10 * d + 2),
+                            d == 8 ? QStringLiteral("panpa0081a") : QStringLiteral("PANPB%1B").arg(10 * d + 2, 4, 10, QLatin1Char('0')));
+        }
+        // (Client 12's second deductee stored after every other.)
+        addDeductee(src, 999, 12, 0, "Payee 999", "PANPB0999B");
+        const char* employees[] = {"1 0", "2", " 9x"};
+        std::map<QString, std::vector<int>> parents;
+        for (const Table& t : kTables) {
+            int serial = 100;
+            for (int k = 0; k < 3; ++k)
+                for (int d = 1; d <= kClients; ++d) {
+                    const int de = d == 9 && k == 2 ? 21 : d == 12 && k % 2 ? 999 : 10 * d + 1 + k % 2;
+                    addRow(src, t, {serial--, d, de, employees[(k + d) % 3]});
+                    parents[QString::fromLatin1(t.name)].push_back(serial + 1);
+                }
+        }
+        for (const Lines& l : kChildren) {
+            const std::vector<int>& of = parents[QString::fromLatin1(l.parent)];
+            for (auto it = of.rbegin(); it != of.rend(); ++it)
+                for (int n = 1; n <= 2; ++n)
+                    src.execute(QStringLiteral("INSERT INTO %1 (SrNo, %2, %3) VALUES (?, ?, ?)").arg(q(l.table), l.number, l.text),
+                                {*it, n, QStringLiteral("line %1.%2").arg(*it).arg(n)});
+        }
+        src.close();
+        return p;
+    }
+    // The current database: "Other" (1) with its rows, Client 2 (2) and
+    // Client 7 (3), ticked to be replaced, and a challan left under 4, a code
+    // about to be given out.
+    void fillClients() {
+        fillCurrent();
+        addDeductor(db(), 2, "Client 2", clientPan(2));
+        addDeductor(db(), 3, "Client 7", clientPan(7));
+        addDeductee(db(), 2, 3, 0, "Payee 71", "PANPA0071A");
+        addChallan(db(), 50, 3, "2023", 2);
+        addChallan(db(), 51, 4, "2023", 2);
+    }
+    std::vector<TickedDeductor> everyClient() {
+        std::vector<TickedDeductor> out;
+        for (int d = 1; d <= kClients; ++d) out.push_back({QStringLiteral("Client %1").arg(d), clientPan(d), d == 2 || d == 7});
+        return out;
+    }
+    struct Result {
+        Merge::Outcome out;
+        QStringList rows;
+        int statements = 0;
+    };
+    // The merge the one way or the other, the current file put back after it.
+    Result mergeClients(const QString& file, bool eachAlone) {
+        const QString main = settings::mainDatabasePath(), kept = path("kept.mdb");
+        DIZO_Main::OpenConnection(0);
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::copy(main, kept));
+        DIZO_Main::OpenConnection(1);
+        Result r;
+        {
+            Merge merge(db(), file, key_);
+            merge.bringEachAlone(eachAlone);
+            transfer_test::Statements counted(db());
+            r.out = merge.run(everyClient());
+            r.statements = counted.count();
+        }
+        r.rows = dump(db());
+        DIZO_Main::OpenConnection(0);
+        EXPECT_TRUE(QFile::remove(main) && QFile::copy(kept, main));
+        DIZO_Main::OpenConnection(1);
+        return r;
+    }
+    static QStringList brought(const Merge::Outcome& out) {
+        QStringList s;
+        for (const Merge::Brought& d : out.deductors) s << QStringLiteral("%1>%2/%3 %4").arg(d.sourceCode).arg(d.newCode).arg(d.newGroup).arg(d.name);
+        return s;
+    }
+};
+
+TEST_F(ManyDeductors, BroughtTogetherTheyGiveTheRowsEachBringsAlone) {
+    const QString file = makeClients();
+    fillClients();
+    const QStringList before = dump(db());
+    const Result alone = mergeClients(file, true);
+    ASSERT_EQ(alone.out.result, Merge::Outcome::Result::Merged) << alone.out.error.toStdString();
+    const Result together = mergeClients(file, false);
+    ASSERT_EQ(together.out.result, Merge::Outcome::Result::Merged) << together.out.error.toStdString();
+    ASSERT_EQ(dump(db()), before);
+    EXPECT_EQ(brought(together.out), brought(alone.out));
+    ASSERT_EQ(together.rows.size(), alone.rows.size());
+    for (int i = 0; i < alone.rows.size(); ++i) ASSERT_EQ(together.rows[i], alone.rows[i]) << "row " << i;
+    // Codes 2 to 17 in turn.
+    EXPECT_EQ(brought(alone.out).first(), "1>2/0 Client 1");
+    EXPECT_EQ(brought(alone.out).last(), "16>17/0 Client 16");
+    EXPECT_EQ(rows("SELECT count(*) FROM DEDUCTOR_MASTER"), QStringList{"3"});
+    // Those that came together took fewer statements (more than one
+    // deductor's fewer).
+    EXPECT_LT(together.statements, alone.statements - alone.statements / kClients) << together.statements << " against " << alone.statements;
+}
+
+// A value refused in the rows of deductors brought together is told as it
+// is when each comes alone, and nothing is changed.
+TEST_F(ManyDeductors, ARefusalAmongThemIsToldAsForOneAndChangesNothing) {
+    const QString file = makeClients();
+    {
+        db::Connection src;
+        src.open(file, key_);
+        src.execute("UPDATE Deductee_Trans SET AmtPay = 'twelve' WHERE DrCode = 11");
+        src.execute("UPDATE Form_16A SET FQuarter = 'first' WHERE DrCode = 12");
+    }
+    fillClients();
+    const QStringList before = dump(db());
+    const Result alone = mergeClients(file, true);
+    const Result together = mergeClients(file, false);
+    ASSERT_EQ(alone.out.result, Merge::Outcome::Result::Failed);
+    EXPECT_EQ(together.out.result, Merge::Outcome::Result::Failed);
+    EXPECT_EQ(together.out.error, alone.out.error);
+    // Client 11's rows are met first, as when each comes alone.
+    EXPECT_TRUE(alone.out.error.contains("DEDUCTEE_TRANS")) << alone.out.error.toStdString();
+    EXPECT_EQ(together.rows, before);
+}
+
+} // namespace

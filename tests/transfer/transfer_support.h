@@ -4,6 +4,7 @@
 // file of this installation, and a dump of a file's rows to compare.
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include "platform/core/settings.h"
@@ -80,6 +81,22 @@ inline bool openChildProgramFolder(const char* setting) {
     DIZO_Main::OpenConnection(1);
     return true;
 }
+
+// The statements run on a connection while one lives.
+class Statements {
+public:
+    explicit Statements(tds::db::Connection& c) : db_(c.handle()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, [](unsigned, void* n, void*, void*) { return ++*static_cast<int*>(n), 0; }, &count_);
+    }
+    ~Statements() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    Statements(const Statements&) = delete;
+    Statements& operator=(const Statements&) = delete;
+    int count() const { return count_; }
+
+private:
+    sqlite3* db_;
+    int count_ = 0;
+};
 
 struct Dialogs {
     tds::ui::ScriptedDialogs scripted{[](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); }};
