@@ -406,6 +406,10 @@ void DeducteeGrid::attach() {
     });
     connect(ed, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
     ed->setEnterOrder([this](int, int col) { return std::max(enterTarget(tag(), col), -1); });
+    grid->setTypedCells([this](int, int col) {
+        const std::vector<int>& order = entryOrder(tag());
+        return std::find(order.begin(), order.end(), col) != order.end();
+    });
     connect(ed, &CellEditor::lostFocus, this, [this] {
         if (QApplication::focusWidget() == host_.editor()->widget()) return;
         TxtGrd_LostFocus();

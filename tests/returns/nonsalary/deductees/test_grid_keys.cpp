@@ -668,6 +668,18 @@ TEST_F(DeducteeGridKeys, ShiftTabOnACellRetracesTheEnterOrder) {
     EXPECT_FALSE(host->TxtGrd->isOpen());
 }
 
+// Shift+Tab from a cell the cursor was put on (no Tab came to it) goes back
+// to the typed cell before, over the challan's cells the program fills.
+TEST_F(DeducteeGridKeys, ShiftTabPassesOverTheChallansCellsTheProgramFills) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColSectionCode, "194C"}, {ColChallanTotal, "9000.00"},
+                       {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+    tds::test::clickCell(grid(), 1, ColDeducteeName);
+    tds::test::pressOnWindow(&grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid().Row(), 1);
+    EXPECT_EQ(grid().Col(), int(ColSectionCode));
+    EXPECT_FALSE(host->TxtGrd->isOpen());
+}
+
 // Shift+Delete with the amount's editor open deletes the row, as from the
 // resting cell, and drops the editor with it.
 TEST_F(DeducteeGridKeys, ShiftDeleteWithTheEditorOpenDeletesTheRowAndItsEditor) {

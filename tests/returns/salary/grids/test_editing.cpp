@@ -355,6 +355,16 @@ TEST_F(EditingTest, TabInTheChallanGridPassesOverTheTotalItFills) {
     tds::test::pressOnWindow(&c, Qt::Key_Tab);
     tds::test::pressOnWindow(&c, Qt::Key_Tab);
     EXPECT_EQ(c.Col(), Chl::ChqNo);
+    // Shift+Tab goes back over it too, from the resting cell and from the
+    // open editor.
+    tds::test::pressOnWindow(&c, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(c.Col(), Chl::Others);
+    c.select(1, Chl::ChqNo);
+    tds::test::typeOnWindow(&c, QStringLiteral("7"));
+    ASSERT_TRUE(w.challans().editor()->isOpen());
+    tds::test::pressOnWindow(&c, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(c.Col(), Chl::Others);
+    EXPECT_EQ(c.TextMatrix(1, Chl::ChqNo), QStringLiteral("7"));
 }
 
 // A challan row copied by F3 and pasted by F4 onto a new row takes typing
