@@ -553,7 +553,6 @@ tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     l.pasteKeepsEmptyRow = true;
     // A row of the filed statement is corrected or deleted; a new row added.
     l.filedModes = QStringLiteral("PAN Update|Delete");
-    l.enterOpensEmptyLookup = true;
     l.beforeListEdit = [filed = l.filedModes](tds::ui::FlexGrid& g, int row, int col) {
         if (col != S::Updt_Code) return;
         g.setColComboList(S::Updt_Code, g.TextMatrix(row, S::LastPAN).isEmpty() ? QStringLiteral("Add") : filed);

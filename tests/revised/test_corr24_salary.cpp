@@ -1287,14 +1287,14 @@ namespace {
 // The rule of the grids in the 24Q correction's salary tab: the keys typed
 // straight after the Salary button at 12 ms a key and slowly give the same
 // grid, totals and stored rows, and they are the rows meant: the filed
-// row marked "PAN Update" from its mode list by "P" and its new PAN typed
+// row marked "PAN Update" from its mode list by "P" (left by Tab) and its new PAN typed
 // in small letters (shown and stored in capitals), the deduction row
 // marked "Add" by "A". Then row 1 copied by F3; a row marked "Add" and
 // given the salary 9999; a row marked "Add", row 1 pasted by F4 (F4 pastes
 // only there), its salary typed and its tax calculated by Ctrl+F1 (the
 // pasted tax is the filed one, kept until then); F5 on the 9999 row and,
-// typed at once into the inserted row, "Add", an employee picked by "vi",
-// the old regime ("y") and the salary; Shift+Delete of the 9999 row, now
+// typed at once into the inserted row, "Add", an employee picked by the
+// whole name and Tab, the old regime ("y") and the salary; Shift+Delete of the 9999 row, now
 // between the inserted row and the pasted one (answered Yes); an
 // employment date that does not exist (31/04/2023) refused ("Invalid
 // Date", answered) and typed again on the pasted row.
@@ -1303,9 +1303,9 @@ TEST_F(Corr24Salary, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
     // Enter on the mode cell goes on to the row's first entry, one cell on.
     const QString modeToSalary = QStringLiteral("{Right}").repeated(7);
     const QStringList keys = tds::test::keysOf(
-        QStringLiteral("{Home}P\r{Right}{Right}abcpr7777k\r{Down}{Home}A\r{Up}{F3}{Down}{Down}{Home}A\r") + modeToSalary +
+        QStringLiteral("{Home}P{Tab}{Right}{Right}abcpr7777k\r{Down}{Home}A\r{Up}{F3}{Down}{Down}{Home}A\r") + modeToSalary +
         QStringLiteral("9999\r{Down}{Home}A\r{F4}{Home}") + toSalary +
-        QStringLiteral("750000\r{C+F1}{Up}{F5}A\rvi\r{Home}{Right}{Right}y\r{Home}") + toSalary +
+        QStringLiteral("750000\r{C+F1}{Up}{F5}A\rvijay shah{Tab}{Home}{Right}{Right}y\r{Home}") + toSalary +
         QStringLiteral("800000\r{Down}{S+Del}{Down}{Home}") + toFrom + QStringLiteral("31042023\r\b\b\b\b\b\b\b\b\b\b01052023\r"));
     tds::test::sameRowsAtEverySpeed([&](int ms, tds::test::TypedRows& got) {
         TearDown();

@@ -1348,9 +1348,9 @@ namespace {
 // Then the rows a correction adds: row 2 copied by F3 and pasted by F4
 // into two new rows, each first marked "Add" by "a" (F4 pastes only
 // there), the first given the amount 9999; F5 on that row and, typed at
-// once into the inserted row, "Add", its challan by "1" and Enter in the
-// challan list, Enter past the section it brings, its deductee by "be" in
-// the deductee list (the master's PAN), the amount 2500 and the date of
+// once into the inserted row, "Add", its challan by "1" and Tab in the
+// challan list, Enter past the section it brings, its deductee by its whole
+// name and Tab in the deductee list (the master's PAN), the amount 2500 and the date of
 // payment; Shift+Delete of the 9999 row, now between the inserted row and
 // the second pasted one (answered Yes).
 TEST_F(CorrDeductees, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) {
@@ -1362,7 +1362,7 @@ TEST_F(CorrDeductees, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) 
         "p\r{Down}{Home}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}abcpr5555k\r"
         "{Down}{Home}u\r\r\r\r\r\r1500\r31042024\r\b\b\b\b\b\b\b\b\b\b07062024\r{Down}{Home}d\r"
         "{Up}{F3}{Down}{Down}{Home}a{Right}{F4}") + toAmount + QStringLiteral("9999\r{Down}{Home}a{Right}{F4}{Up}{Home}{F5}a{Right}") +
-        QStringLiteral("1\r\rbe\r\r\r2500\r07062024\r{Down}{S+Del}"));
+        QStringLiteral("1{Tab}\rbeta ltd{Tab}\r\r2500\r07062024\r{Down}{S+Del}"));
     tds::test::sameRowsAtEverySpeed([&](int ms, tds::test::TypedRows& got) {
         refile("26");
         Dialogs d;

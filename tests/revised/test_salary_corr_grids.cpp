@@ -1363,7 +1363,7 @@ TEST_F(Corr24Grids, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
 TEST_F(Corr24Grids, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) {
     const QString toAmount = QStringLiteral("{Right}{Right}{Right}{Right}{Right}{Right}{Right}");
     const QStringList keys = tds::test::keysOf(QStringLiteral(
-        "{Home}p\r{Right}{Right}{Right}{Right}abcps9999q\r{Down}{Home}u\r{Right}{Right}{Right}{Right}{Right}{Right}"
+        "{Home}p{Tab}{Right}{Right}{Right}{Right}abcps9999q\r{Down}{Home}u\r{Right}{Right}{Right}{Right}{Right}{Right}"
         "31042023\r\b\b\b\b\b\b\b\b\b\b03072023\r45000\r{F3}{Down}{Home}a\r{F4}") + toAmount +
         QStringLiteral("9999\r{Down}{Home}a\r{F4}{Up}{Home}{F5}a\r{F4}") + toAmount + QStringLiteral("2500\r{Down}{S+Del}"));
     tds::test::sameRowsAtEverySpeed([&](int ms, tds::test::TypedRows& got) {

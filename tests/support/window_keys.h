@@ -274,7 +274,8 @@ inline void listsClosedByTheirKeys(int n) {
 // letters, in small letters where it has any), the tax, the amounts up to
 // the cheque left, the BSR code, the date and the challan number "0001"
 // and the serial; Down and Home go on to the next row.
-//  1 a plain row; 2 a challan date refused ("Invalid Date", answered) and
+//  1 a plain row, its lists left by Tab; 2 a challan date refused
+//  ("Invalid Date", answered) and
 //  typed again; 3 row 1 copied by F3, pasted by F4 into the next row and
 //  given its own serial; 4 F5 on row 2 and a challan typed into the new
 //  row at once; 5 Shift+Delete of the row under it (answered Yes).
@@ -284,7 +285,10 @@ inline void listsClosedByTheirKeys(int n) {
 inline QString challanRowKinds(const QString& section, const QString& mode = {}, int first = 1) {
     auto row = [&](int serial, const char* tax, const char* date) {
         const QString s = QString::number(first + serial - 1);
-        return mode + s + u'\r' + section + u'\r' + QLatin1String(tax) + QStringLiteral("\r\r\r\r\r\r\r0510001\r") +
+        // Row 1 leaves its lists (the mode's too) by Tab.
+        const QString leaveList = serial == 1 ? QStringLiteral("{Tab}") : QStringLiteral("\r");
+        const QString m = serial == 1 && mode.endsWith(u'\r') ? mode.chopped(1) + leaveList : mode;
+        return m + s + u'\r' + section + leaveList + QLatin1String(tax) + QStringLiteral("\r\r\r\r\r\r\r0510001\r") +
                QLatin1String(date) + QStringLiteral("\r0001") + s + u'\r';
     };
     const QString next = QStringLiteral("{Down}{Home}");

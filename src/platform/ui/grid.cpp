@@ -1215,6 +1215,32 @@ int FlexGrid::columnBefore(int row, int col) const {
     return best < 0 ? col : best;
 }
 
+int FlexGrid::typedColumnBefore(int row, int col) const {
+    int at = col;
+    for (int guard = 0; guard < Cols(); ++guard) {
+        const int before = columnBefore(row, at);
+        if (before == at) break;
+        at = before;
+        if (cellTyped(row, at)) return at;
+    }
+    return col;
+}
+
+void FlexGrid::tabOverProgramsCells() {
+    for (int guard = 0; guard < Cols() && window()->focusWidget() == this; ++guard) {
+        const int row = Row(), col = Col();
+        if (row < FixedRows() || col < FixedCols() || cellTyped(row, col)) return;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        keyPressEvent(&enter);
+        if (Row() != row || Col() != col) continue;
+        int next = col + 1;
+        while (next < Cols() && (ColHidden(next) || !cellTyped(row, next))) ++next;
+        if (next >= Cols()) return;
+        select(row, next);
+        showCell(row, next);
+    }
+}
+
 bool FlexGrid::event(QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QTableView::event(e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -1233,12 +1259,13 @@ bool FlexGrid::event(QEvent* e) {
     if (!back) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         keyPressEvent(&enter);
+        tabOverProgramsCells();
         return true;
     }
     // Back the way Enter (and Tab) came (without an order, the shown
-    // column before); from the row's first, the row above's last.
+    // column before); from the row's first, the row above's last typed.
     int row = Row(), col = Col();
-    if (const int before = columnBefore(row, col); before != col) {
+    if (const int before = typedColumnBefore(row, col); before != col) {
         select(row, before);
         showCell(row, before);
         return true;
@@ -1249,7 +1276,7 @@ bool FlexGrid::event(QEvent* e) {
             --row;
             col = Cols() - 1;
         }
-        if (!ColHidden(col)) {
+        if (!ColHidden(col) && cellTyped(row, col)) {
             select(row, col);
             showCell(row, col);
             break;
@@ -1534,8 +1561,12 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
             // cursor moves along the row, as with Enter.
             e->accept();
             swallowed_ = true;
-            if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier)) typeKey(QStringLiteral("\r"));
-            else leaveToCell(row_, grid_->columnBefore(row_, col_));
+            if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier)) {
+                typeKey(QStringLiteral("\r"));
+                if (!isOpen()) grid_->tabOverProgramsCells();
+            } else {
+                leaveToCell(row_, grid_->typedColumnBefore(row_, col_));
+            }
             return true;
         }
         if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && inBox) {

@@ -189,6 +189,14 @@ public:
     // left); `col` itself from the row's first.
     int columnBefore(int row, int col) const;
 
+    // The cells the user types or picks into; the others are the
+    // program's (a total it works out, a cell a look-up fills). Tab and
+    // Shift+Tab, on a cell or in its editor, pass over the program's cells
+    // on their way, so that what is typed next lands in a cell that takes
+    // it. Without it every cell counts as typed.
+    void setTypedCells(std::function<bool(int row, int col)> typed) { typedCells_ = std::move(typed); }
+    bool cellTyped(int row, int col) const { return !typedCells_ || typedCells_(row, col); }
+
     // The character of the key press being handled, given once (the one
     // routine of platform/ui/openingkey.h, for boxes and grids alike).
     static QString takeTypedKey();
@@ -237,6 +245,12 @@ protected:
 
 private:
     friend class FlexGridModel;
+    friend class CellEditor;
+    // Tab's way on from a cell of the program's that Enter (Tab) came to:
+    // Enter again, or where Enter stays, the next typed column shown.
+    void tabOverProgramsCells();
+    // Shift+Tab's column: columnBefore, over the program's cells.
+    int typedColumnBefore(int row, int col) const;
     int headerRows() const;                 // model rows hidden in the header (0 or 1)
     QModelIndex indexOf(int row, int col) const;
     int gridRow(const QModelIndex& i) const;
@@ -261,6 +275,7 @@ private:
     std::vector<int> colTwips_;       // as set; -1 when never set
     std::vector<char> colHidden_;     // hidden by setColHidden
     std::function<int(int, int)> enterOrder_;
+    std::function<bool(int, int)> typedCells_;
     // The cells Enter (or Tab) came to along the order in the row
     // `trailRow_`: the column each came from, -1 for none.
     int trailRow_ = -1;

@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/common/EditorNames.h"
 #include "returns/nonsalary/GridTyping.h"
 #include "returns/nonsalary/CellValues.h"
@@ -405,6 +406,10 @@ void DeducteeGrid::attach() {
     });
     connect(ed, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
     ed->setEnterOrder([this](int, int col) { return std::max(enterTarget(tag(), col), -1); });
+    grid->setTypedCells([this](int, int col) {
+        const std::vector<int>& order = entryOrder(tag());
+        return std::find(order.begin(), order.end(), col) != order.end();
+    });
     connect(ed, &CellEditor::lostFocus, this, [this] {
         if (QApplication::focusWidget() == host_.editor()->widget()) return;
         TxtGrd_LostFocus();
@@ -524,6 +529,15 @@ void DeducteeGrid::flx_KeyPress(int& keyAscii) {
     if (keyAscii == 3 || keyAscii == 22 || keyAscii == 27) return;
     FlexGrid& grid = g();
     const int row = grid.Row(), col = grid.Col();
+    const bool guardP = row >= 1 && !grid.TextMatrix(row - 1, ColChallanSrNo).trimmed().isEmpty();
+    const bool guardC = row >= 1 && !grid.TextMatrix(row, ColChallanSrNo).trimmed().isEmpty();
+    // Enter on an empty list cell of a row that has its challan opens the
+    // list, as a Space does. The reason may stay blank (a normal
+    // deduction), and a blank row begins at its challan: Enter goes on
+    // past those.
+    keyAscii = tds::returns::EnterOnListCell(
+        keyAscii, grid,
+        guardC && (col == ColDeducteeName || (guardP && (col == ColSectionCode || col == ColRemittanceName))));
     if (keyAscii == 13) {
         keyAscii = 0;
         moveOnEnter(row, col);
@@ -531,8 +545,6 @@ void DeducteeGrid::flx_KeyPress(int& keyAscii) {
     }
     grid.setEditable(false);
     if (row < 1) return;
-    const bool guardP = !grid.TextMatrix(row - 1, ColChallanSrNo).trimmed().isEmpty();
-    const bool guardC = !grid.TextMatrix(row, ColChallanSrNo).trimmed().isEmpty();
     // The look-ups run the totals themselves when they do not end early; an
     // entry chosen from the list ends the cell, and the cursor goes on by
     // the Enter order as after typing.
@@ -588,7 +600,7 @@ void DeducteeGrid::flx_KeyPress(int& keyAscii) {
 
 void DeducteeGrid::moveOnEnter(int row, int col) {
     FlexGrid& grid = g();
-    // Enter never leaves the grid: an empty deductee name, too, goes on to
+    // Enter never leaves the grid: a row without its challan goes on to
     // the next column of the Enter order.
     const int to = enterTarget(tag(), col);
     if (to == kStay) return;

@@ -101,6 +101,9 @@ Grid24Challans::Grid24Challans(Grid24Host& host, const Grid24Controls& controls,
     connect(g, &FlexGrid::cellChanged, this, &Grid24Challans::Flx1_CellChanged);
     connect(editor_, &CellEditor::keyDown, this, &Grid24Challans::TxtGrd1_KeyDown);
     connect(editor_, &CellEditor::gotFocus, this, &Grid24Challans::TxtGrd1_GotFocus);
+    // Typed, a list of the grid's own, or the section's list; the totals
+    // are the program's.
+    g->setTypedCells([](int, int col) { return columnRule(col).has || listColumn(col) || col == Chl::SecCode; });
 }
 
 EditRule Grid24Challans::ruleOf(int col) const { return columnRule(col); }

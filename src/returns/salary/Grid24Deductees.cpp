@@ -1,4 +1,5 @@
 #include "returns/salary/Grid24Deductees.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/common/GridRows.h"
 
 #include <algorithm>
@@ -288,14 +289,22 @@ bool Grid24Deductees::rowAboveHasChallan(int row) const {
 
 void Grid24Deductees::typed(int code) {
     if (code == 3 || code == 22 || code == 27) return;
+    FlexGrid& g = *c_.flx;
+    const int row = g.Row(), col = g.Col();
+    // Enter on an empty employee or section of a row that has its challan
+    // opens the list, as a Space does. The reason may stay blank, and a
+    // blank row begins at its challan: Enter goes on past those.
+    const Action action = actionOf(col);
+    code = tds::returns::EnterOnListCell(
+        code, g,
+        row >= 1 && !isBlank(g.TextMatrix(row, Ded::ChSrNo)) &&
+            (action == Action::Employee || (action == Action::Section && rowAboveHasChallan(row))));
     if (code == 13) {
         enterMove();
         return;
     }
     // An entry chosen from a list ends the cell: the cursor goes on by the
     // Enter order, as after typing.
-    FlexGrid& g = *c_.flx;
-    const int row = g.Row(), col = g.Col();
     const auto moveOn = [&](bool chosen) {
         if (chosen && g.Row() == row && g.Col() == col) enterMove();
     };

@@ -105,6 +105,8 @@ void SetGrdCols(FlexGrid& g) {
         g.setFixedAlignment(c, kCentre);
     }
     g.setColWidth(Ded::Name, 2500);
+    // The totals the program works out take no typing: Tab passes them by.
+    g.setTypedCells([](int, int col) { return DedCellRule(col).entry != Entry::None; });
 }
 
 void SetChlCols(FlexGrid& g) {
@@ -132,6 +134,7 @@ void SetChlCols(FlexGrid& g) {
         {"Internal SerialNo", 0, kLeft},
     };
     grid24::layColumns(g, cols, Chl::Count);
+    g.setTypedCells([](int, int col) { return ChlCellRule(col).entry != Entry::None; });
 }
 
 void SetGrdColor(FlexGrid* flx, FlexGrid* flx1) {

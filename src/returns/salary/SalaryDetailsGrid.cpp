@@ -246,6 +246,7 @@ SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetail
     if (controls.save)
         connect(controls.save, &QAbstractButton::clicked, this, [this] { CmdSaveSalary_Click(); });
     if (clearEntries_) connect(clearEntries_, &QCheckBox::clicked, this, [this] { ChkSalClear_Click(); });
+    grid_->setTypedCells([this](int, int col) { return layout_.entry(col) != Entry::None; });
     connectSignals();
 }
 
@@ -658,6 +659,19 @@ bool SalaryDetailsGrid::modeEmpty(int row) const {
     return layout_.modeCol >= 0 && grid_->TextMatrix(row, layout_.modeCol).trimmed().isEmpty();
 }
 
+bool SalaryDetailsGrid::rowBegun(int row) const {
+    if (layout_.modeCol >= 0) return !modeEmpty(row);
+    for (int c = 0; c < grid_->Cols(); ++c) {
+        const Entry e = layout_.entry(c);
+        if (e == Entry::None || e == Entry::Lookup) continue;
+        const QString t = grid_->TextMatrix(row, c).trimmed();
+        if (t.isEmpty()) continue;
+        const auto n = Decimal::parse(t);
+        if (!n || !n->isZero()) return true;
+    }
+    return false;
+}
+
 void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const int shift = shiftState(modifiers);
     const int row = grid_->Row();
@@ -789,9 +803,8 @@ void SalaryDetailsGrid::flxSal_DblClick() {
 
 void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     if (code == 3 || code == 22 || code == 27) return;
-    if (layout_.enterOpensEmptyLookup)
-        code = tds::returns::EnterOnListCell(code, *grid_,
-                                             layout_.entry(grid_->Col()) == Entry::Lookup && !modeEmpty(grid_->Row()));
+    code = tds::returns::EnterOnListCell(code, *grid_,
+                                         layout_.entry(grid_->Col()) == Entry::Lookup && rowBegun(grid_->Row()));
     if (code == 13) {
         grid_->cancelKey();
         if (event) event->accept();

@@ -113,8 +113,9 @@ struct SalaryEntryLayout {
     // Enter in the grid: the next column, -1 for none.
     std::function<int(int col)> gridNext;
     // Enter on these columns with an empty cell leaves the grid for the
-    // "Form 27A" button; Enter on `nextRowCols` goes to `nextRowCol` of the
-    // next row.
+    // "Form 27A" button (where a row being entered has an empty employee,
+    // Enter opens the list instead, as a Space does); Enter on
+    // `nextRowCols` goes to `nextRowCol` of the next row.
     std::vector<int> leaveWhenEmpty, nextRowCols;
     int nextRowCol = SD::Name;
     // Enter in the editor: the next column, -1 where the editor stays open.
@@ -141,9 +142,6 @@ struct SalaryEntryLayout {
     // The modes a filed row's list offers ("a|b"), named by the tip that a
     // row's mode comes first.
     QString filedModes;
-    // Enter on an empty look-up cell (the employee) of a row with its mode
-    // opens the list, as a Space does, rather than moving on.
-    bool enterOpensEmptyLookup = false;
     // Before a list column is edited (the mode list of a row).
     std::function<void(tds::ui::FlexGrid&, int row, int col)> beforeListEdit;
     // The employee chosen in a row (the look-up).
@@ -280,6 +278,10 @@ private:
     StatementKey key() const { return host_.statement(); }
 
     bool modeEmpty(int row) const;
+    // A row being entered: with its mode where the grid has modes, else one
+    // holding an entry. Enter on its empty employee opens the list; on a
+    // blank row's it goes on (out of the grid).
+    bool rowBegun(int row) const;
     // The tip by the cell: a row whose mode is blank takes its mode first.
     void showModeComesFirst(int col);
     bool inList(const std::vector<int>& cols, int col) const;

@@ -797,9 +797,10 @@ namespace {
 // deductee picked from its list by the first letters of the name, the
 // challan from its list by "1"; the reference and the code left; Down and
 // Home go on to the next row's challan.
-//  1 a plain row; 2 a payee without PAN (the higher rate); 3 a payment
+//  1 a plain row, each list left by Tab with its entry's whole name typed
+//  and the amount by Tab; 2 a payee without PAN (the higher rate); 3 a payment
 //  date refused ("Invalid Date", answered) and typed again, and the row
-//  under section 197: remark "A" from its list by "a", then (past
+//  under section 197: remark "A" from its list by "a" and Tab, then (past
 //  `remarkToCertificate`) the certificate number typed in small letters;
 //  4 row 1 copied by F3 and pasted by F4 into the next row; 5 F5 on row 2
 //  and a row typed into the new row at once; 6 Shift+Delete of row 3
@@ -809,8 +810,9 @@ QString typedRowKinds(const QString& toAmount, const QString& remarkToCertificat
     auto row = [&toAmount](const char* name, const char* amount) {
         return QStringLiteral("1\r\r") + QLatin1String(name) + toAmount + QLatin1String(amount) + u'\r';
     };
-    return row("arun", "50000") + next + row("nirmal", "10000") + next + row("arun", "20000") +
-           QStringLiteral("31042024\r\b\b\b\b\b\b\b\b\b\b07072024\r\r\r\r\r\r\r\r\r\r\ra\r") + remarkToCertificate +
+    const QString tabbed = QStringLiteral("1{Tab}\rarun traders{Tab}") + toAmount.mid(1) + QStringLiteral("50000{Tab}");
+    return tabbed + next + row("nirmal", "10000") + next + row("arun", "20000") +
+           QStringLiteral("31042024\r\b\b\b\b\b\b\b\b\b\b07072024\r\r\r\r\r\r\r\r\r\r\ra{Tab}") + remarkToCertificate +
            QStringLiteral("abcde1234f\r") + next +
            QStringLiteral("{Up}{Up}{Up}{F3}{Down}{Down}{Down}{F4}") + next + QStringLiteral("{Up}{Up}{Up}{F5}") +
            row("nirmal", "30000") + QStringLiteral("{Down}{S+Del}");

@@ -483,19 +483,46 @@ void pressInWindow(QWidget& w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifi
 }
 } // namespace
 
-// Enter on an empty deductee name keeps the keyboard in the grid and goes on
-// to the next column of the Enter order, where the next keys are typed.
-TEST_F(DeducteeGridKeys, EnterOnAnEmptyDeducteeNameStaysInTheGrid) {
+// Enter on an empty list cell of a row that has its challan opens the list,
+// as a Space does, and the keyboard stays in the grid; the reason may stay
+// blank, and a row without its challan takes no entry: Enter goes on past
+// those to the next column of the Enter order, where the next keys are typed.
+TEST_F(DeducteeGridKeys, EnterOnAnEmptyListCellOfARowWithItsChallanOpensTheList) {
     grid().setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+    lists.deductees << QStringLiteral("102");
     grid().setFocus();
     grid().select(1, ColDeducteeName);
     pressInWindow(grid(), Qt::Key_Return);
+    EXPECT_TRUE(lists.deductees.isEmpty());
+    EXPECT_EQ(grid().TextMatrix(1, ColDeducteeName), QStringLiteral("Bharat Steel Ltd"));
     EXPECT_EQ(QApplication::focusWidget(), &grid());
     EXPECT_EQ(grid().Row(), 1);
+
+    lists.sections << QString::number(secIdOf(QStringLiteral("194C")));
+    grid().select(1, ColSectionCode);
+    pressInWindow(grid(), Qt::Key_Return);
+    EXPECT_TRUE(lists.sections.isEmpty());
+    EXPECT_EQ(grid().TextMatrix(1, ColSectionCode), QStringLiteral("194C"));
+
+    lists.reasons << QStringLiteral("B");
+    grid().select(1, ColRemark);
+    pressInWindow(grid(), Qt::Key_Return);
+    EXPECT_EQ(lists.reasons.size(), 1);
+    EXPECT_EQ(grid().TextMatrix(1, ColRemark), QString());
+    EXPECT_NE(grid().Col(), int(ColRemark));
+    lists.reasons.clear();
+
+    lists.deductees << QStringLiteral("101");
+    grid().select(2, ColDeducteeName);
+    pressInWindow(grid(), Qt::Key_Return);
+    EXPECT_EQ(lists.deductees.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+    EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(grid().Col(), int(ColDeducteeRefNo));
     pressInWindow(grid(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), &grid());
     EXPECT_EQ(grid().Col(), int(ColDeducteeCode));
+    lists.deductees.clear();
 }
 
 // Up and Down in an open cell editor store what it holds and move the
@@ -634,8 +661,22 @@ TEST_F(DeducteeGridKeys, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
 // challan serial on through the deductee's entries, never one shown column
 // back.
 TEST_F(DeducteeGridKeys, ShiftTabOnACellRetracesTheEnterOrder) {
-    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+    // The challan's section with it, as its pick brings (an empty one would
+    // open its list on Tab).
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColSectionCode, "194C"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
     tds::test::shiftTabRetracesTab(grid(), 1, ColChallanSrNo, 8);
+    EXPECT_FALSE(host->TxtGrd->isOpen());
+}
+
+// Shift+Tab from a cell the cursor was put on (no Tab came to it) goes back
+// to the typed cell before, over the challan's cells the program fills.
+TEST_F(DeducteeGridKeys, ShiftTabPassesOverTheChallansCellsTheProgramFills) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColSectionCode, "194C"}, {ColChallanTotal, "9000.00"},
+                       {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+    tds::test::clickCell(grid(), 1, ColDeducteeName);
+    tds::test::pressOnWindow(&grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid().Row(), 1);
+    EXPECT_EQ(grid().Col(), int(ColSectionCode));
     EXPECT_FALSE(host->TxtGrd->isOpen());
 }
 

@@ -355,6 +355,47 @@ TEST_F(EditingTest, TabInTheChallanGridPassesOverTheTotalItFills) {
     tds::test::pressOnWindow(&c, Qt::Key_Tab);
     tds::test::pressOnWindow(&c, Qt::Key_Tab);
     EXPECT_EQ(c.Col(), Chl::ChqNo);
+    // Shift+Tab goes back over it too, from the resting cell and from the
+    // open editor.
+    tds::test::pressOnWindow(&c, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(c.Col(), Chl::Others);
+    c.select(1, Chl::ChqNo);
+    tds::test::typeOnWindow(&c, QStringLiteral("7"));
+    ASSERT_TRUE(w.challans().editor()->isOpen());
+    tds::test::pressOnWindow(&c, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(c.Col(), Chl::Others);
+    EXPECT_EQ(c.TextMatrix(1, Chl::ChqNo), QStringLiteral("7"));
+}
+
+// Enter on the empty employee or section of a row that has its challan
+// opens the list, as a Space does; the reason may stay blank, and a row
+// without its challan takes no entry: Enter goes on past those.
+TEST_F(EditingTest, EnterOnAnEmptyListCellOfARowWithItsChallanOpensTheList) {
+    PagesWindow w(db);
+    FlexGrid& g = w.flx();
+    auto& host = w.host;
+    g.setTextMatrix(1, Ded::ChSrNo, QStringLiteral("1"));
+    const struct {
+        int row, col;
+        QStringList* list;
+        bool opens;
+        int to;   // where Enter goes when no list opens
+    } cases[] = {{1, Ded::Name, &host.employees, true, Ded::Name},
+                 {1, Ded::SecCode, &host.sections, true, Ded::SecCode},
+                 {1, Ded::Remarks, &host.reasons, false, Ded::CertNo},
+                 {2, Ded::Name, &host.employees, false, Ded::PanRefNo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.col);
+        *c.list = QStringList{QString()};   // the list, when it opens, is cancelled
+        g.setFocus();
+        g.select(c.row, c.col);
+        tds::test::pressOnWindow(&g, Qt::Key_Return);
+        EXPECT_EQ(c.list->isEmpty(), c.opens);
+        EXPECT_EQ(g.Row(), c.row);
+        EXPECT_EQ(g.Col(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), &g);
+        c.list->clear();
+    }
 }
 
 // A challan row copied by F3 and pasted by F4 onto a new row takes typing

@@ -706,7 +706,8 @@ TEST_F(WindowPagesTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTim
 // as one sequence straight after the Deductee button at 12 ms a key (five
 // runs) and slowly, gives the same grid, total and stored rows, and they
 // are the rows meant: two rows picked from the lists by their first
-// letters, row 1 copied by F3 and pasted by F4 below them, F5 on row 2 and
+// letters (row 1's by the whole entry and Tab), row 1 copied by F3 and
+// pasted by F4 below them, F5 on row 2 and
 // a row typed into the new row at once, Shift+Delete of the row under it
 // (answered Yes).
 TEST_F(WindowPagesTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
@@ -717,7 +718,8 @@ TEST_F(WindowPagesTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         return QStringLiteral("1\r\rmee\r\r\r") + QLatin1String(amount) + u'\r' + QLatin1String(tax) + u'\r';
     };
     const QString next = QStringLiteral("{Down}{Home}");
-    const QStringList keys = tds::test::keysOf(row("50000", "5000") + next + row("30000", "3000") + next +
+    const QString tabbed = QStringLiteral("1{Tab}\rmeena{Tab}\r\r50000{Tab}5000{Tab}");
+    const QStringList keys = tds::test::keysOf(tabbed + next + row("30000", "3000") + next +
                                                QStringLiteral("{Up}{Up}{F3}{Down}{Down}{F4}{Up}{F5}") +
                                                row("70000", "7000") + QStringLiteral("{Down}{S+Del}"));
     const QStringList meant{QStringLiteral("Meena 50000.00 5000.00"), QStringLiteral("Meena 70000.00 7000.00"),

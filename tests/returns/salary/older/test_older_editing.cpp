@@ -12,6 +12,7 @@
 #include "returns/salary/Grid24Older.h"
 #include "shell/frmFind.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace oldertest;
 namespace O = tds::salary::older;
@@ -177,6 +178,62 @@ TEST_F(OlderEditing, EnterFollowsEachGridsEntryOrder) {
     c.setTextMatrix(1, C::ChallanNo, QString());
     enter(c, 1, C::SrNo);
     EXPECT_NE(QApplication::focusWidget(), &c);
+}
+
+// Enter stops once on the totals the program works out (the order above);
+// Tab and Shift+Tab pass over them, on a resting cell and from the open
+// editor, so that the next entry typed lands in a cell that takes it.
+TEST_F(OlderEditing, TabAndShiftTabPassOverTheTotalsTheProgramWorksOut) {
+    deductionPage();
+    namespace D = O::Ded;
+    namespace C = O::Chl;
+    struct Case {
+        bool challans;
+        int from, to;         // Tab on row 1 from `from` comes to `to`
+        const char* typed;    // typed into `from` first ("" the resting cell)
+        bool back = true;     // Shift+Tab then comes back to `from`
+    };
+    const Case cases[] = {
+        {false, D::EdCess, D::TotTaxDep, ""},  {false, D::EdCess, D::TotTaxDep, "7"},
+        {false, D::TotTaxDed, D::TotTaxDep, "", false}, {false, D::EmpRefNo, D::Name, "E1"},
+        {true, C::Others, C::ChqNo, ""},       {true, C::Others, C::ChqNo, "25"},
+        {true, C::TotDeposit, C::ChqNo, "", false},
+    };
+    for (const bool challans : {false, true}) {
+        if (challans) {
+            DialogScript::answerMessage(MsgResult::No);   // the deductions typed are left unsaved
+            w().CmdPrevious->click();
+            ASSERT_EQ(w().currentPage(), 2);
+        }
+        FlexGrid& g = challans ? *w().Flx1 : *w().flx;
+        CellEditor& e = challans ? *w().TxtGrd1 : *w().TxtGrd;
+        for (const Case& c : cases) {
+            if (c.challans != challans) continue;
+            const QString typed = QString::fromLatin1(c.typed);
+            g.setFocus();
+            g.select(1, c.from);
+            tds::test::typeOnWindow(&g, typed);
+            ASSERT_EQ(e.isOpen(), !typed.isEmpty()) << c.from;
+            tds::test::pressOnWindow(&g, Qt::Key_Tab);
+            EXPECT_FALSE(e.isOpen()) << c.from;
+            EXPECT_EQ(g.Row(), 1) << "Tab from column " << c.from;
+            EXPECT_EQ(g.Col(), c.to) << "Tab from column " << c.from;
+            if (!typed.isEmpty()) EXPECT_TRUE(g.TextMatrix(1, c.from).startsWith(typed)) << c.from;
+            // Back: the typed cell before, never the total between.
+            if (c.back) {
+                tds::test::pressOnWindow(&g, Qt::Key_Tab, Qt::ShiftModifier);
+                EXPECT_EQ(g.Col(), c.from) << "Shift+Tab from column " << c.to;
+            }
+        }
+        // From the open editor too.
+        const int before = challans ? C::ChqNo : D::TotTaxDep, back = challans ? C::Others : D::EdCess;
+        g.setFocus();
+        g.select(1, before);
+        tds::test::typeOnWindow(&g, QStringLiteral("1"));
+        ASSERT_TRUE(e.isOpen());
+        tds::test::pressOnWindow(&g, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(g.Col(), back) << "Shift+Tab in the editor on column " << before;
+    }
 }
 
 TEST_F(OlderEditing, AChallanRowStartsInItsSerialAndItsEntriesAreChecked) {

@@ -384,6 +384,29 @@ TEST_F(SalaryGridTest, KeysCopyPasteInsertAndWalk) {
     EXPECT_EQ(w.cell(1, SD::Category), QString());
 }
 
+// Enter on the empty employee of a row being entered (its figures typed,
+// its employee not yet chosen or cleared) opens the employee list, as a
+// Space does; on a blank row, where the entries end, Enter goes on to Form
+// 27A. Keys as the window system sends them.
+TEST_F(SalaryGridTest, EnterOnTheEmptyEmployeeOfARowBeingEnteredOpensTheList) {
+    PageWindow w(db, k2024);
+    auto& g = *w.grid;
+    w.type(1, SD::Sal17_1, QStringLiteral("900"));
+    ASSERT_EQ(w.cell(1, SD::Sal17_1), QStringLiteral("900.00"));
+    g.setFocus();
+    g.select(1, SD::Name);
+    tds::test::pressOnWindow(&g, Qt::Key_Return);
+    EXPECT_EQ(w.host.picks, 1);
+    EXPECT_EQ(w.host.form27A, 0);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), SD::Name);   // cancelled: the cell waits for its employee
+
+    g.select(2, SD::Name);
+    tds::test::pressOnWindow(&g, Qt::Key_Return);
+    EXPECT_EQ(w.host.picks, 1);
+    EXPECT_EQ(w.host.form27A, 1);
+}
+
 TEST_F(SalaryGridTest, PickingAnEmployeeFillsTheRow) {
     deductor(5);
     employee(11, 5, QStringLiteral("Meena"), QStringLiteral("ws"), QStringLiteral("AAAPM1111A"));

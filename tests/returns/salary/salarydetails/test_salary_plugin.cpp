@@ -413,8 +413,9 @@ namespace {
 // The rule of the grids in the 24Q salary page: the keys typed straight
 // after the Salary button at 12 ms a key and slowly give the same grid,
 // totals and stored rows, and they are the rows meant: the first
-// employee's regime picked from its list by "n" and the salary typed, the
-// second's salary, and a new row's employee picked from the list by "ra";
+// employee's regime picked from its list by "n" (left by Tab) and the
+// salary typed, the second's salary, and a new row's employee picked from
+// the list by its whole name and Tab;
 // then row 2 copied by F3 and pasted by F4 over the new row (its question
 // answered Yes: the row holds the employee's category and dates) and its
 // salary typed; F5 on the third row and, typed at once into the inserted
@@ -427,7 +428,7 @@ namespace {
 TEST_F(SalaryPluginTest, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
     auto right = [](int n) { return QStringLiteral("{Right}").repeated(n); };
     const QStringList keys = tds::test::keysOf(
-        QStringLiteral("{Home}{Right}n\r{Right}{Right}1250000\r{Down}{Home}\ry\r{Right}{Right}600000\r{Down}{Home}{Down}{Home}ra\r"
+        QStringLiteral("{Home}{Right}n{Tab}{Right}{Right}1250000\r{Down}{Home}\ry\r{Right}{Right}600000\r{Down}{Home}{Down}{Home}ravi{Tab}"
                        "{Up}{Up}{F3}{Down}{Down}{F4}{Home}") +
         right(6) + QStringLiteral("800000\r{Up}{F5}an\r{Home}{Right}n\r{Home}") + right(6) +
         QStringLiteral("900000\r{Down}{S+Del}{Down}{Home}") + right(4) +
