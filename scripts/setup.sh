@@ -11,7 +11,7 @@ PACKAGES=(
   libfreexl-dev libzip-dev libxlsxwriter-dev libshp-dev
   libkainjow-mustache-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xauth xdotool fonts-dejavu-core
+  poppler-utils xvfb xauth xdotool openbox fonts-dejavu-core
   default-jdk-headless
   mdbtools mdbtools-dev libmdb3
 )

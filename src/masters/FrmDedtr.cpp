@@ -214,8 +214,12 @@ void FrmDedtr::build() {
 
     picGrpTip_ = new QLabel(QStringLiteral("Press F2 to list the Groups"), this);
     picGrpTip_->setObjectName(QStringLiteral("picGrpTip"));
+    // Its lines wrap at a width that finds room beside the boxes: a tip
+    // laid over the boxes below would hide what it tells behind them.
+    picGrpTip_->setWordWrap(true);
     picGrpTip_->setFrameShape(QFrame::Box);
     picGrpTip_->setAutoFillBackground(true);
+    picGrpTip_->setMaximumWidth(tds::ui::pixelsFromTwips(3200));
     picGrpTip_->hide();
     picTAN_ = new QLabel(QStringLiteral("TAN No is required. Don't type as NOTAPPLIED, NIL etc...  If applied for TAN "
                                         "please enter TANAPPLIED and specify the Acknowledge No. "),
@@ -839,7 +843,7 @@ void FrmDedtr::groupTyped() {
     else
         picGrpTip_->setText(QStringLiteral("No group has been made yet, so there is none to choose from.\n"
                                            "Groups are made under Masters, Group; then press F2 here to choose one."));
-    floatTip(picGrpTip_, text_[12]);
+    floatTip(picGrpTip_, text_[12], true);
 }
 
 void FrmDedtr::hideGroupTip() {
@@ -880,10 +884,16 @@ void FrmDedtr::lostFocus(int index) {
     }
 }
 
-void FrmDedtr::floatTip(QLabel* tip, QWidget* box) {
+void FrmDedtr::floatTip(QLabel* tip, QWidget* box, bool beside) {
     // A tip floats over the window, in its free room nearest the box: it
     // takes no place in the layout, so no box moves as it shows or hides.
-    const int width = tip->maximumWidth() < QWIDGETSIZE_MAX ? tip->maximumWidth() : tip->sizeHint().width();
+    int width = tip->maximumWidth() < QWIDGETSIZE_MAX ? tip->maximumWidth() : tip->sizeHint().width();
+    if (beside && tip->wordWrap()) {
+        // The gaps the tip keeps to the box, the window's edge and itself.
+        const int gaps = 4 * qMax(3, tds::ui::pixelsFromTwips(60));
+        const int room = this->width() - box->mapTo(this, QPoint(box->width(), 0)).x() - gaps;
+        if (room >= 16 * tip->fontMetrics().averageCharWidth()) width = qMin(width, room);
+    }
     tip->resize(width, tip->wordWrap() ? tip->heightForWidth(width) : tip->sizeHint().height());
     DIZO_Main::ShowTip(tip, tip->text(), QRect(box->mapTo(this, QPoint(0, 0)), box->size()));
 }
@@ -922,7 +932,7 @@ bool FrmDedtr::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusIn) {
         if (watched == text_[12]) {
             picGrpTip_->setText(QStringLiteral("Press F2 to list the Groups"));
-            floatTip(picGrpTip_, text_[12]);
+            floatTip(picGrpTip_, text_[12], true);
         }
         if (watched == text_[8]) floatTip(picTAN_, text_[8]);
         return false;

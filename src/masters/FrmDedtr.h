@@ -89,7 +89,9 @@ protected:
 private:
     void build();
     void layoutFull();
-    void floatTip(QLabel* tip, QWidget* box);
+    // `beside`: a wrapping tip narrows to the room right of the box, where
+    // it covers no box of the column below.
+    void floatTip(QLabel* tip, QWidget* box, bool beside = false);
     void layoutShort();
     // The two layouts' end: the acknowledgement number hidden, the buttons
     // under the boxes (after `spacing` and the separator when there is

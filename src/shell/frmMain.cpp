@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -469,6 +470,34 @@ bool frmMain::closeEditors() {
         if (!sub->close()) return false;
     }
     return true;
+}
+
+bool frmMain::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        // The frame is known only once the window manager has put it on:
+        // looked at again after each change, once the change is through.
+        if (!framePlacing_) {
+            framePlacing_ = true;
+            QTimer::singleShot(0, this, [this] {
+                framePlacing_ = false;
+                keepFrameOnScreen();
+            });
+        }
+        break;
+    default: break;
+    }
+    return QMainWindow::event(event);
+}
+
+void frmMain::keepFrameOnScreen() {
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
+    const QScreen* s = screen();
+    if (!s || s->availableGeometry().contains(frameGeometry())) return;
+    DIZO_Main::KeepOnScreen(this);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

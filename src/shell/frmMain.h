@@ -87,6 +87,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     frmMain();
@@ -98,6 +99,10 @@ private:
     void showStatusFor(const QWidget* focus);
     // The bottom panel shows only while the workspace holds no window.
     void ShowBottomPanel();
+    // Not maximised, the window keeps its title bar and frame inside the
+    // screen's work area (a window manager adds them around the window).
+    void keepFrameOnScreen();
+    bool framePlacing_ = false;
 
     tds::ui::Ribbon* ribbon_ = nullptr;
     QColor ownBlue_;

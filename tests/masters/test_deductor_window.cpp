@@ -306,7 +306,8 @@ TEST_F(DeductorWindowTest, GroupChosenWithF2) {
 }
 
 // A name typed into the group box is not dropped without a word: the box's
-// tip tells that the group comes from the list (F2), or that there is none,
+// tip, whole and over no other box, tells that the group comes from the
+// list (F2), or that there is none,
 // and no box to answer takes the keys typed on for the next boxes. The tip
 // goes when the box is left, by a key, a click or a choice from the list.
 TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
@@ -327,6 +328,15 @@ TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
          false},
         {true, "The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups.", true},
     };
+    // The tip can be read: whole, over no box of the window.
+    auto tipReadable = [&w] {
+        const QRect tip = w.groupTip()->geometry();
+        EXPECT_TRUE(w.rect().contains(tip));
+        EXPECT_GE(tip.height(), w.groupTip()->heightForWidth(tip.width()));
+        for (QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != w.groupTip() && !other->isWindow() && other->isVisible())
+                EXPECT_FALSE(other->geometry().intersects(tip)) << "the tip covers " << other->objectName().toStdString();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.groups);
         if (c.groups) addGroup(7, QStringLiteral("SEVEN STARS"));
@@ -335,10 +345,12 @@ TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
         ASSERT_EQ(QApplication::focusWidget(), w.Text1(12));
         EXPECT_TRUE(w.groupTip()->isVisible());
         EXPECT_EQ(w.groupTip()->text(), QStringLiteral("Press F2 to list the Groups"));
+        tipReadable();
         tds::test::typeOnWindow(&w, QStringLiteral("s"));
         EXPECT_TRUE(dialogs.messages().isEmpty());
         EXPECT_TRUE(w.groupTip()->isVisible());
         EXPECT_EQ(w.groupTip()->text(), QString::fromLatin1(c.told));
+        tipReadable();
         EXPECT_TRUE(w.Text1(12)->text().isEmpty());
         if (c.byClick) QTest::mouseClick(w.Text1(1), Qt::LeftButton);
         else tds::test::pressOnWindow(&w, Qt::Key_Tab);

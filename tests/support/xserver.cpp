@@ -10,9 +10,11 @@
 
 namespace tds::test {
 
-OwnXServer::OwnXServer() {
+OwnXServer::OwnXServer(bool windowManager) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) return;
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (windowManager && openbox.isEmpty()) return;
     server_ = std::make_unique<QProcess>();
     server_->setProcessChannelMode(QProcess::SeparateChannels);
     // The server writes the display it took to its standard output.
@@ -29,10 +31,32 @@ OwnXServer::OwnXServer() {
     }
     bool ok = false;
     const int n = out.trimmed().toInt(&ok);
-    if (ok) display_ = QStringLiteral(":%1").arg(n);
+    if (!ok) return;
+    const QString display = QStringLiteral(":%1").arg(n);
+    if (windowManager) {
+        manager_ = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        manager_->setProcessEnvironment(env);
+        manager_->setProcessChannelMode(QProcess::SeparateChannels);
+        manager_->start(openbox, {QStringLiteral("--sm-disable")});
+        if (!manager_->waitForStarted(10000)) return;
+        // The manager takes the screen in a moment; a child that needs its
+        // frames waits for them on its window as well.
+        QTest::qWait(700);
+        if (manager_->state() != QProcess::Running) return;
+    }
+    display_ = display;
 }
 
 OwnXServer::~OwnXServer() {
+    if (manager_) {
+        manager_->terminate();
+        if (!manager_->waitForFinished(5000)) {
+            manager_->kill();
+            manager_->waitForFinished(5000);
+        }
+    }
     if (!server_) return;
     server_->terminate();
     if (!server_->waitForFinished(5000)) {
@@ -49,6 +73,12 @@ QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* settin
 
 std::optional<ChildEnd> runChildOnX(const QString& test, const char* setting) {
     OwnXServer x;
+    if (x.display().isEmpty()) return std::nullopt;
+    return runChild(test, xChildEnvironment(x, setting));
+}
+
+std::optional<ChildEnd> runChildOnXWithWindowManager(const QString& test, const char* setting) {
+    OwnXServer x(true);
     if (x.display().isEmpty()) return std::nullopt;
     return runChild(test, xChildEnvironment(x, setting));
 }

@@ -22,7 +22,10 @@ namespace tds::test {
 // xdotool is missing or the server did not start; the test then skips.
 class OwnXServer {
 public:
-    OwnXServer();
+    // With `windowManager` an openbox runs on the server too (title bars,
+    // frames, maximising as on a user's desktop); `display()` is then empty
+    // also when openbox is missing.
+    explicit OwnXServer(bool windowManager = false);
     ~OwnXServer();
     OwnXServer(const OwnXServer&) = delete;
     OwnXServer& operator=(const OwnXServer&) = delete;
@@ -30,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> manager_;
     QString display_;
 };
 
@@ -41,6 +45,8 @@ QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* settin
 // server of its own, `setting` telling it so. Nothing (the caller skips)
 // when Xvfb or xdotool is missing or the server did not start.
 std::optional<ChildEnd> runChildOnX(const QString& test, const char* setting);
+// The same under a window manager (openbox); nothing when it is missing.
+std::optional<ChildEnd> runChildOnXWithWindowManager(const QString& test, const char* setting);
 
 // In the child: the pointer moved over the middle of `w`, a left click
 // there, then each of `keys` (xdotool key names: "1", "a", "Return",

@@ -2,8 +2,10 @@
 // and clicks a user gives them: closing asks about rows typed and not saved
 // and takes the whole window with it, a statement opened twice is one
 // window, F5 in a grid inserts a row while F5 elsewhere changes the year only
-// once no editor is left on the old one, and the 24Q deductor page keeps the
-// deductor chosen whole.
+// once no editor is left on the old one (and at once after an editor
+// closed: the keyboard goes back to the main window), the 24Q deductor page
+// keeps the deductor chosen whole, and under a window manager the main
+// window and its editors fit the screen with their frame.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +13,9 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
@@ -439,15 +444,111 @@ TEST_F(EditorWindows, OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrid
         ASSERT_TRUE(children().isEmpty());
     }
 }
+
+// A statement window closed through its box ("changes not saved yet",
+// answered by a key on the real box) gives the keyboard back to the main
+// window: F5, which the status line offers, then changes the year at once,
+// with no click on the main window first. A box answered by Cancel gives it
+// back to the window it was opened over in the same way.
+TEST_F(EditorWindows, OnX_AfterAStatementWindowClosesF5ChangesTheYear) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.AsUsersMeetThem";
+    Frm2627_Q_NewLatest* w = openNonSalary(4013);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    tds::test::clickAndTypeOnX(w->Text1[10], tds::test::xKeysOf(QStringLiteral("Ravi")), 12);
+    auto activeName = [] {
+        QWidget* a = QApplication::activeWindow();
+        return a ? a->objectName().toStdString() : std::string("no window");
+    };
+    for (const char* answer : {"Escape", "n"}) {
+        SCOPED_TRACE(answer);
+        // The box as the user sees it, answered by a key once it takes keys.
+        DialogScript::end();
+        QString told;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !told.isEmpty()) return;
+            told = box->text();
+            QTimer::singleShot(1500, box, [answer] { tds::test::xdotoolOnX({QStringLiteral("key"), QString::fromLatin1(answer)}); });
+        });
+        watch.start();
+        tds::test::clickAndTypeOnX(w->CmdDone, {}, 12);
+        const bool closes = qstrcmp(answer, "n") == 0;
+        (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && !told.isEmpty() &&
+                                     (!closes || !Frm2627_Q_NewLatest::instance()); }, 10000);
+        watch.stop();
+        DialogScript::begin();
+        ASSERT_TRUE(told.contains(QStringLiteral("not saved yet"))) << told.toStdString();
+        ASSERT_EQ(Frm2627_Q_NewLatest::instance() == nullptr, closes);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == main_; }, 2000);
+        EXPECT_EQ(activeName(), main_->objectName().toStdString());
+    }
+    bool yearAsked = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        yearAsked = true;
+        d.reject();
+    });
+    tds::test::xdotoolOnX({QStringLiteral("key"), QStringLiteral("F5")});
+    EXPECT_TRUE(yearAsked) << "F5 did nothing";
+    if (!yearAsked) DialogScript::end();
+}
+
+// Under a window manager (title bar and frame around the window) on a
+// 1366 x 768 screen: the main window keeps its frame inside the screen,
+// maximised as it opens and also made normal again, and each statement
+// editor in it fits its workspace without scroll bars.
+TEST_F(EditorWindows, OnX_TheMainWindowAndItsEditorsFitTheScreenWithTheirFrame) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.UnderAWindowManager";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main_->frameGeometry().top() < main_->geometry().top(); }, 10000))
+        << "no window manager framed the main window";
+    const QRect screen = main_->screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 768));
+    auto rect = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    for (bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        if (!maximised) main_->showNormal();
+        (void)QTest::qWaitFor([&] { return screen.contains(main_->frameGeometry()); }, 3000);
+        QTest::qWait(300);   // the manager's last word on the frame
+        EXPECT_TRUE(screen.contains(main_->frameGeometry())) << "frame " << rect(main_->frameGeometry());
+        EXPECT_EQ(main_->isMaximized(), maximised);
+        for (int command : {4010, 4012, 4013, 4009}) {
+            SCOPED_TRACE(command);
+            Dispatcher::execute(command);
+            ASSERT_EQ(children().size(), 1);
+            QTest::qWait(300);
+            for (QAbstractScrollArea* a : main_->findChildren<QAbstractScrollArea*>()) {
+                // The editors' pages and the workspace; a grid scrolls its rows.
+                if (!a->isVisible() || (!qobject_cast<QScrollArea*>(a) && !qobject_cast<QMdiArea*>(a))) continue;
+                EXPECT_FALSE(a->horizontalScrollBar()->isVisible()) << a->metaObject()->className();
+                EXPECT_FALSE(a->verticalScrollBar()->isVisible()) << a->metaObject()->className();
+            }
+            ASSERT_TRUE(main_->closeEditors());
+            ASSERT_TRUE(children().isEmpty());
+        }
+    }
+}
 } // namespace
 
 // The children above, each run in an X server of its own.
 TEST(EditorWindowsOnX, AsUsersMeetThem) {
-    for (const char* child : {"OnX_F5AfterTypingOnTheDeductorPageAsksFirst", "OnX_The27EQSectionCellTakesDigitsAndEnter",
+    for (const char* child : {"OnX_AfterAStatementWindowClosesF5ChangesTheYear", "OnX_F5AfterTypingOnTheDeductorPageAsksFirst", "OnX_The27EQSectionCellTakesDigitsAndEnter",
                               "OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrids"}) {
         SCOPED_TRACE(child);
         const auto end = tds::test::runChildOnX(QStringLiteral("EditorWindows.") + QString::fromLatin1(child), kOnX);
         if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
         EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
     }
+}
+
+// The child above, in an X server of its own under a window manager.
+TEST(EditorWindowsOnX, UnderAWindowManager) {
+    const auto end = tds::test::runChildOnXWithWindowManager(
+        QStringLiteral("EditorWindows.OnX_TheMainWindowAndItsEditorsFitTheScreenWithTheirFrame"), kOnX);
+    if (!end) GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+    EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }
