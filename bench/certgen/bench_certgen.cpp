@@ -1,9 +1,9 @@
 // The certificate generator's print: employees with four deductions each
 // (one per quarter), their tax-deposit rows seeded, the work table filled
 // and the year's layout printed to PDF, beside the report host printing
-// the same filled table alone, for 500 employees and for 100, and beside
+// the same filled table alone, for 150 employees and for 30, and beside
 // the physical baseline: QPainter drawing as many pages, text runs and
-// table cells as the 500 certificates print straight into a PDF writer,
+// table cells as the 150 certificates print straight into a PDF writer,
 // in the same run.
 #include <algorithm>
 #include <cstdio>
@@ -118,10 +118,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
-    const int few = tds::bench::benchSize(100, 4), many = few * 5;
-    // The 100 once first for what their pages hold: every certificate
-    // prints alike, the 500 hold five times what the 100 hold, as many pages
-    // as the 500's file has. Then each size on a fresh database and the
+    // Five times as many certificates in the larger print as in the smaller,
+    // so that the time per certificate is seen to hold; sizes that keep the
+    // benchmark's runs within about a minute.
+    const int few = tds::bench::benchSize(30, 4), many = few * 5;
+    // The smaller once first for what their pages hold: every certificate
+    // prints alike, the larger hold five times what the smaller hold, as many
+    // pages as the larger's file has. Then each size on a fresh database and the
     // physical baseline, alternated; the medians are compared.
     const tds::bench::PageCounts counts = runOnce(dir.path() + QStringLiteral("/counts"), few, true).counts.times(5.0);
     tds::bench::Series bigFull, bigAlone, physical, smallFull;
@@ -151,10 +154,11 @@ int main(int argc, char** argv) {
                 "the file has %lld pages)\n",
                 physicalMs, counts.pages, counts.textRuns, counts.chars, counts.cells, big.pdfPages);
     std::printf("  ratio               %9.2f  (to the physical baseline, target at most 1.50)\n", big.fullMs / physicalMs);
-    std::printf("  100 certificates    %9.1f ms\n", small.fullMs);
-    std::printf("  500 / 100           %9.2f  (target at most 5.50)\n", big.fullMs / small.fullMs);
+    std::printf("  %-19s %9.1f ms\n", qPrintable(QStringLiteral("%1 certificates").arg(few)), small.fullMs);
+    std::printf("  %-19s %9.2f  (target at most 5.50)\n", qPrintable(QStringLiteral("%1 / %2").arg(many).arg(few)),
+                big.fullMs / small.fullMs);
     tds::bench::printSpread("to the print alone", bigFull, bigAlone);
     tds::bench::printSpread("to the physical baseline", bigFull, physical);
-    tds::bench::printSpread("500 / 100", bigFull, smallFull);
+    tds::bench::printSpread("larger / smaller print", bigFull, smallFull);
     return big.certificates == many && small.certificates == few && big.pdfPages == counts.pages ? 0 : 1;
 }
