@@ -1,9 +1,9 @@
 // The certificate generator's print: employees with four deductions each
 // (one per quarter), their tax-deposit rows seeded, the work table filled
 // and the year's layout printed to PDF, beside the report host printing
-// the same filled table alone, for 150 employees and for 30, and beside
+// the same filled table alone, for 200 employees and for 40, and beside
 // the physical baseline: QPainter drawing as many pages, text runs and
-// table cells as the 150 certificates print straight into a PDF writer,
+// table cells as the 200 certificates print straight into a PDF writer,
 // in the same run.
 #include <algorithm>
 #include <cstdio>
@@ -37,8 +37,8 @@ struct Result {
 };
 
 // A fresh database with `employees` employees of deductor 1, then the
-// generator's three steps and the print alone.
-Result runOnce(const QString& dir, int employees, bool count = false) {
+// generator's three steps and (with `printAlone`) the print alone.
+Result runOnce(const QString& dir, int employees, bool printAlone, bool count = false) {
     QDir().mkpath(dir);
     tds::bench::copyReportLayout(QStringLiteral(TDS_LAYOUT_DIR), dir, QStringLiteral("f16_Q_Annual_2019_Onward.html"));
     qputenv("TDS_PROGRAM_DIR", dir.toUtf8());
@@ -96,6 +96,7 @@ Result runOnce(const QString& dir, int employees, bool count = false) {
     annual::PrintAnnualForm16(c, print, full, nullptr);
     r.fullMs = msSince(t0);
     r.pdfPages = tds::bench::pdfPageCount(full.pdfPath);
+    if (!printAlone && !count) return r;
 
     // The report host alone over the same filled table.
     tds::report::ReportRequest alone;
@@ -103,9 +104,11 @@ Result runOnce(const QString& dir, int employees, bool count = false) {
     alone.title = QStringLiteral("Form No. 16");
     for (const QString& formula : annual::AnnualFormulas(print)) alone.setFormula(formula);
     const tds::report::ReportHost host(c, dir);
-    t0 = Clock::now();
-    host.writePdf(alone, dir + QStringLiteral("/alone_%1.pdf").arg(employees));
-    r.aloneMs = msSince(t0);
+    if (printAlone) {
+        t0 = Clock::now();
+        host.writePdf(alone, dir + QStringLiteral("/alone_%1.pdf").arg(employees));
+        r.aloneMs = msSince(t0);
+    }
     if (count)
         for (const auto& doc : host.renderDocuments(alone)) r.counts += tds::bench::countDocument(*doc);
     return r;
@@ -121,12 +124,12 @@ int main(int argc, char** argv) {
     // Five times as many certificates in the larger print as in the smaller,
     // so that the time per certificate is seen to hold; sizes that keep the
     // benchmark's runs within about a minute.
-    const int few = tds::bench::benchSize(30, 4), many = few * 5;
+    const int few = tds::bench::benchSize(40, 4), many = few * 5;
     // The smaller once first for what their pages hold: every certificate
     // prints alike, the larger hold five times what the smaller hold, as many
     // pages as the larger's file has. Then each size on a fresh database and the
     // physical baseline, alternated; the medians are compared.
-    const tds::bench::PageCounts counts = runOnce(dir.path() + QStringLiteral("/counts"), few, true).counts.times(5.0);
+    const tds::bench::PageCounts counts = runOnce(dir.path() + QStringLiteral("/counts"), few, false, true).counts.times(5.0);
     tds::bench::Series bigFull, bigAlone, physical, smallFull;
     Result small, big;
     int copy = 0;
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
         ++copy;
         tds::bench::inOrder(run,
             [&] {
-                big = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(many).arg(copy), many, false);
+                big = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(many).arg(copy), many, true);
                 bigFull.keep(big.fullMs);
                 bigAlone.keep(big.aloneMs);
                 small = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(few).arg(copy), few, false);
