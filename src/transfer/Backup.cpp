@@ -240,9 +240,9 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         if (hooks_.yield)
             checked = pagesCheckedAside(
                 mainPath_, key_, [&](Connection& own) { return db::dataFileDamage(own, mainPath_); }, hooks_.yield);
-        if (const QString damaged = checked ? *checked : db::dataFileDamage(target, mainPath_, session.schema());
-            !damaged.isEmpty())
-            throw DbError(damaged, SQLITE_CORRUPT, mainPath_);
+        const QString damaged = checked ? *checked : db::dataFileDamage(target, mainPath_, session.schema());
+        if (hooks_.progress && hooks_.yield) hooks_.progress(0, 1);   // no longer busy, also when refused
+        if (!damaged.isEmpty()) throw DbError(damaged, SQLITE_CORRUPT, mainPath_);
         // A backup carries every table and column of the data file. Columns
         // the template lacks (a converted file's own) are added to the
         // working copy; a table it lacks is one the backup cannot tell how

@@ -348,9 +348,10 @@ TEST_F(BackupTest, ADamagedDataFileIsNamedAndNotBackedUp) {
 }
 
 // As the window runs it: the data file's pages are checked while the
-// window paints (its bar shown busy), the progress moves deductor by
-// deductor through the masters before the first table of rows, and a
-// damaged file is refused in the same words as without the window.
+// window paints (its bar shown busy until the check ends), the progress
+// moves deductor by deductor through the masters before the first table of
+// rows, and a damaged file is refused in the same words as without the
+// window, the bar not left busy.
 TEST_F(BackupTest, TheWindowPaintsWhileThePagesAreCheckedAndTheMastersMoveTheProgress) {
     // B the bar shown busy, P a progress step, Y a yield, R a status line
     // of the rates (copied before the masters), S any other status line.
@@ -370,8 +371,10 @@ TEST_F(BackupTest, TheWindowPaintsWhileThePagesAreCheckedAndTheMastersMoveThePro
     ASSERT_GE(events.size(), 2);
     EXPECT_EQ(events.mid(0, 2), (QStringList{"B", "Y"}));
     const int firstLine = int(events.indexOf("S"));
-    ASSERT_GT(firstLine, 1);
-    EXPECT_EQ(events.mid(1, firstLine - 1).count("Y"), firstLine - 1) << events.join("").toStdString();
+    ASSERT_GT(firstLine, 2);
+    // Yields while the pages are checked, then the bar no longer busy.
+    EXPECT_EQ(events.mid(1, firstLine - 2).count("Y"), firstLine - 2) << events.join("").toStdString();
+    EXPECT_EQ(events[firstLine - 1], "P") << events.join("").toStdString();
     // Between the rates and the first table of rows: a step for each
     // deductor of each of the two masters passes.
     const int afterRates = int(events.lastIndexOf("R")) + 1;
@@ -402,6 +405,7 @@ TEST_F(BackupTest, TheWindowPaintsWhileThePagesAreCheckedAndTheMastersMoveThePro
     EXPECT_TRUE(bytes(main) == spoilt);
     ASSERT_GE(events.size(), 2);
     EXPECT_EQ(events.mid(0, 2), (QStringList{"B", "Y"}));
+    EXPECT_EQ(events.count("B"), events.count("P")) << "the bar is left busy";
     QFile f(main);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(whole);
