@@ -233,8 +233,7 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         // A backup copies what it reads: a damaged data file would make a
         // damaged backup that passes for a good one.
         // The check of a large file's pages takes seconds: it runs aside
-        // while the window paints.
-        // (The bar shows work going on meanwhile.)
+        // while the window paints, its bar shown busy.
         std::optional<QString> checked;
         if (hooks_.progress && hooks_.yield) hooks_.progress(0, 0);
         if (hooks_.yield)

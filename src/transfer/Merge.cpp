@@ -8,7 +8,6 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <chrono>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <QDate>
