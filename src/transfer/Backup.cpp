@@ -186,6 +186,9 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         // The working copy is thrown away when the backup does not finish.
         target.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         target.query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        // Few pages left to write at a table's commit: the window does not
+        // paint while it writes them.
+        target.execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
     } catch (const DbError& e) {
         QFile::remove(work);
         out_.error = QStringLiteral("Could not establish the Database connection.\n") + e.message();
