@@ -1,9 +1,9 @@
 // The certificate generator's print: employees with four deductions each
 // (one per quarter), their tax-deposit rows seeded, the work table filled
 // and the year's layout printed to PDF, beside the report host printing
-// the same filled table alone, for 500 employees and for 100, and beside
+// the same filled table alone, for 200 employees and for 40, and beside
 // the physical baseline: QPainter drawing as many pages, text runs and
-// table cells as the 500 certificates print straight into a PDF writer,
+// table cells as the 200 certificates print straight into a PDF writer,
 // in the same run.
 #include <algorithm>
 #include <cstdio>
@@ -37,8 +37,8 @@ struct Result {
 };
 
 // A fresh database with `employees` employees of deductor 1, then the
-// generator's three steps and the print alone.
-Result runOnce(const QString& dir, int employees, bool count = false) {
+// generator's three steps and (with `printAlone`) the print alone.
+Result runOnce(const QString& dir, int employees, bool printAlone, bool count = false) {
     QDir().mkpath(dir);
     tds::bench::copyReportLayout(QStringLiteral(TDS_LAYOUT_DIR), dir, QStringLiteral("f16_Q_Annual_2019_Onward.html"));
     qputenv("TDS_PROGRAM_DIR", dir.toUtf8());
@@ -96,6 +96,7 @@ Result runOnce(const QString& dir, int employees, bool count = false) {
     annual::PrintAnnualForm16(c, print, full, nullptr);
     r.fullMs = msSince(t0);
     r.pdfPages = tds::bench::pdfPageCount(full.pdfPath);
+    if (!printAlone && !count) return r;
 
     // The report host alone over the same filled table.
     tds::report::ReportRequest alone;
@@ -103,9 +104,11 @@ Result runOnce(const QString& dir, int employees, bool count = false) {
     alone.title = QStringLiteral("Form No. 16");
     for (const QString& formula : annual::AnnualFormulas(print)) alone.setFormula(formula);
     const tds::report::ReportHost host(c, dir);
-    t0 = Clock::now();
-    host.writePdf(alone, dir + QStringLiteral("/alone_%1.pdf").arg(employees));
-    r.aloneMs = msSince(t0);
+    if (printAlone) {
+        t0 = Clock::now();
+        host.writePdf(alone, dir + QStringLiteral("/alone_%1.pdf").arg(employees));
+        r.aloneMs = msSince(t0);
+    }
     if (count)
         for (const auto& doc : host.renderDocuments(alone)) r.counts += tds::bench::countDocument(*doc);
     return r;
@@ -118,12 +121,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
-    const int few = tds::bench::benchSize(100, 4), many = few * 5;
-    // The 100 once first for what their pages hold: every certificate
-    // prints alike, the 500 hold five times what the 100 hold, as many pages
-    // as the 500's file has. Then each size on a fresh database and the
+    // Five times as many certificates in the larger print as in the smaller,
+    // so that the time per certificate is seen to hold; sizes that keep the
+    // benchmark's runs within about a minute.
+    const int few = tds::bench::benchSize(40, 4), many = few * 5;
+    // The smaller once first for what their pages hold: every certificate
+    // prints alike, the larger hold five times what the smaller hold, as many
+    // pages as the larger's file has. Then each size on a fresh database and the
     // physical baseline, alternated; the medians are compared.
-    const tds::bench::PageCounts counts = runOnce(dir.path() + QStringLiteral("/counts"), few, true).counts.times(5.0);
+    const tds::bench::PageCounts counts = runOnce(dir.path() + QStringLiteral("/counts"), few, false, true).counts.times(5.0);
     tds::bench::Series bigFull, bigAlone, physical, smallFull;
     Result small, big;
     int copy = 0;
@@ -131,7 +137,7 @@ int main(int argc, char** argv) {
         ++copy;
         tds::bench::inOrder(run,
             [&] {
-                big = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(many).arg(copy), many, false);
+                big = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(many).arg(copy), many, true);
                 bigFull.keep(big.fullMs);
                 bigAlone.keep(big.aloneMs);
                 small = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(few).arg(copy), few, false);
@@ -151,10 +157,11 @@ int main(int argc, char** argv) {
                 "the file has %lld pages)\n",
                 physicalMs, counts.pages, counts.textRuns, counts.chars, counts.cells, big.pdfPages);
     std::printf("  ratio               %9.2f  (to the physical baseline, target at most 1.50)\n", big.fullMs / physicalMs);
-    std::printf("  100 certificates    %9.1f ms\n", small.fullMs);
-    std::printf("  500 / 100           %9.2f  (target at most 5.50)\n", big.fullMs / small.fullMs);
+    std::printf("  %-19s %9.1f ms\n", qPrintable(QStringLiteral("%1 certificates").arg(few)), small.fullMs);
+    std::printf("  %-19s %9.2f  (target at most 5.50)\n", qPrintable(QStringLiteral("%1 / %2").arg(many).arg(few)),
+                big.fullMs / small.fullMs);
     tds::bench::printSpread("to the print alone", bigFull, bigAlone);
     tds::bench::printSpread("to the physical baseline", bigFull, physical);
-    tds::bench::printSpread("500 / 100", bigFull, smallFull);
+    tds::bench::printSpread("larger / smaller print", bigFull, smallFull);
     return big.certificates == many && small.certificates == few && big.pdfPages == counts.pages ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "transfer/Backup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "shell/Startup.h"
 #include "transfer/CopyEngine.h"
 #include "transfer/DataTables.h"
+#include "transfer/PagesAside.h"
 
 namespace tds::transfer {
 
@@ -184,6 +186,9 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         // The working copy is thrown away when the backup does not finish.
         target.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         target.query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        // Few pages left to write at a table's commit: the window does not
+        // paint while it writes them.
+        target.execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
     } catch (const DbError& e) {
         QFile::remove(work);
         out_.error = QStringLiteral("Could not establish the Database connection.\n") + e.message();
@@ -230,8 +235,16 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         CopySession& session = *opened;
         // A backup copies what it reads: a damaged data file would make a
         // damaged backup that passes for a good one.
-        if (const QString damaged = db::dataFileDamage(target, mainPath_, session.schema()); !damaged.isEmpty())
-            throw DbError(damaged, SQLITE_CORRUPT, mainPath_);
+        // The check of a large file's pages takes seconds: it runs aside
+        // while the window paints, its bar shown busy.
+        std::optional<QString> checked;
+        if (hooks_.progress && hooks_.yield) hooks_.progress(0, 0);
+        if (hooks_.yield)
+            checked = pagesCheckedAside(
+                mainPath_, key_, [&](Connection& own) { return db::dataFileDamage(own, mainPath_); }, hooks_.yield);
+        const QString damaged = checked ? *checked : db::dataFileDamage(target, mainPath_, session.schema());
+        if (hooks_.progress && hooks_.yield) hooks_.progress(0, 1);   // no longer busy, also when refused
+        if (!damaged.isEmpty()) throw DbError(damaged, SQLITE_CORRUPT, mainPath_);
         // A backup carries every table and column of the data file. Columns
         // the template lacks (a converted file's own) are added to the
         // working copy; a table it lacks is one the backup cannot tell how
@@ -265,6 +278,21 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         status({stamp(clock()()) + QStringLiteral(" Starts.."), QStringLiteral("Catching Tables.."),
                 QStringLiteral("Backing up the Data of %1 Deductor(s)").arg(sel.deductors.size())});
 
+        // The tables of the third pass (below).
+        QStringList general;
+        for (const QString& t : tables)
+            if (IsGeneralTable(t)) general << t;
+        // The progress: the masters of the first two passes count as two
+        // tables of the third, moved deductor by deductor; each table of the
+        // third moves within itself as its slices are copied.
+        const int totalSteps = (int(general.size()) + 2) * kStepsPerTable;
+        auto progressAt = [&](int steps) {
+            if (hooks_.progress) hooks_.progress(std::min(steps, totalSteps), totalSteps);
+        };
+        auto mastersProgress = [&](int pass, size_t deductorsDone) {
+            if (!sel.deductors.empty())
+                progressAt(pass * kStepsPerTable + int(deductorsDone * kStepsPerTable / sel.deductors.size()));
+        };
         // The progress within the table being copied (0 to 1); nothing
         // outside the third pass.
         std::function<void(double)> progressIn = [](double) {};
@@ -332,13 +360,17 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
                 return d.gCode > 0 ? std::vector<Condition>{{QStringLiteral("GCode"), d.gCode}}
                                    : std::vector<Condition>{{QStringLiteral("DrCode"), d.drCode}};
             };
+            size_t passed = 0;
             for (const BackupDeductor& d : sel.deductors) {
                 if (d.gCode > 0) job(QStringLiteral("GroupMaster"), {{QStringLiteral("GCode"), d.gCode}}, false);
                 job(QStringLiteral("Deductor_Master"), masterFilter(d), false);
+                mastersProgress(0, ++passed);
             }
+            passed = 0;
             for (const BackupDeductor& d : sel.deductors) {
                 job(QStringLiteral("Deductee_Master"), masterFilter(d), false);
                 job(QStringLiteral("Form_12BA"), {{QStringLiteral("DrCode"), d.drCode}}, false);
+                mastersProgress(1, ++passed);
             }
 
             // Pass 3: every other table, by the deductor, year and quarter
@@ -347,16 +379,9 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
             // for every deductor).
             std::vector<db::Value> codes;
             for (const BackupDeductor& d : sel.deductors) codes.push_back(d.drCode);
-            QStringList general;
-            for (const QString& t : tables)
-                if (IsGeneralTable(t)) general << t;
             int done = 0;
             for (const QString& t : general) {
-                progressIn = [&](double part) {
-                    if (hooks_.progress)
-                        hooks_.progress(done * kStepsPerTable + int(part * kStepsPerTable),
-                                        int(general.size()) * kStepsPerTable);
-                };
+                progressIn = [&](double part) { progressAt((done + 2) * kStepsPerTable + int(part * kStepsPerTable)); };
                 const QStringList cols = session.sourceColumns(t);
                 std::vector<Condition> where;
                 if (cols.contains(QStringLiteral("DrCode"), Qt::CaseInsensitive)) {

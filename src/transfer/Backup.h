@@ -10,7 +10,8 @@
 // as the source, so nothing is written into the main database. Each table
 // (for all chosen deductors at once) is one transaction of the working copy,
 // copied in slices of its rows, each of about a tenth of a second, so that
-// the window paints and its progress moves between them.
+// the window paints and its progress moves between them; the check of the
+// data file's pages before runs aside while the window paints.
 // A backup lacking one table's rows is no backup: the first table that
 // cannot be copied (a full disk among the causes) ends the run, the working
 // copy is removed and nothing is put into the folder. An empty table is
@@ -66,7 +67,9 @@ public:
     struct Hooks {
         std::function<void(const StatusLine&)> status;    // a line for the status grid
         // Steps done of the total: each table of the third pass counts the
-        // same number of steps, moved as its slices are copied.
+        // same number of steps, moved as its slices are copied; the masters
+        // of the first two passes count as two such tables, moved deductor
+        // by deductor.
         std::function<void(int done, int total)> progress;
         std::function<void()> yield;                     // let the window repaint
     };

@@ -8,9 +8,6 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <thread>
-#include <atomic>
-#include <chrono>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <QDate>
@@ -18,11 +15,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include "masters/DeductorRecord.h"
+#include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/db/damage.h"
 #include "platform/db/valuecheck.h"
 #include "transfer/DataTables.h"
+#include "transfer/PagesAside.h"
 
 namespace tds::transfer {
 
@@ -63,31 +62,27 @@ const std::vector<CountRow>& CountRows() {
 namespace {
 
 // The file's pages checked (db::fileDamage) on a connection of its own on
-// another thread while the window is let paint through `yield`: the check of
-// a large file is one statement of seconds. Without a yield, or where the
-// file cannot be opened so, the check runs on `c` (the session's
-// attachment under `schema`) as it is.
+// another thread while the window is let paint through `yield`
+// (pagesCheckedAside). Without a yield, or where the file cannot be opened
+// so, the check runs on `c` (the session's attachment under `schema`) as it
+// is.
 QString pagesDamage(Connection& c, const QString& schema, const QString& path, const QString& key,
                     const std::function<void()>& yield) {
     if (!yield) return db::fileDamage(c, schema, path);
-    std::optional<QString> aside;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        try {
-            Connection own;
-            own.open(path, key, Connection::Access::ReadOnly);
-            aside = db::fileDamage(own, QStringLiteral("main"), path);
-        } catch (const std::exception&) {
-            // Checked on the session's attachment below.
-        }
-        done = true;
-    });
-    do {
-        yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (!done.load());
-    worker.join();
+    const auto aside = pagesCheckedAside(
+        path, key, [&](Connection& own) { return db::fileDamage(own, QStringLiteral("main"), path); }, yield);
     return aside ? *aside : db::fileDamage(c, schema, path);
+}
+
+// The current data file's pages checked (db::dataFileDamage) the same way,
+// with the installation's key, which opens it.
+QString dataFileDamage(Connection& c, const std::function<void()>& yield) {
+    const QString path = c.path();
+    if (yield)
+        if (const auto aside = pagesCheckedAside(
+                path, settings::databasePassword(), [&](Connection& own) { return db::dataFileDamage(own, path); }, yield))
+            return *aside;
+    return db::dataFileDamage(c, path);
 }
 
 // A deductor's identity in the lists: its name and PAN, case ignored.
@@ -525,11 +520,13 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     } work{db_};
     // The file's pages and its layout are checked before anything is read
     // from it, deleted or written; its values as they are copied.
+    // (The bar shows work going on while the pages are checked.)
+    if (hooks_.progress && hooks_.yield) hooks_.progress(0, 0);
     QString refused = pagesDamage(db_, s.schema(), path_, key_, hooks_.yield);
     if (!refused.isEmpty()) refused += QStringLiteral(" Nothing has been changed.");
     // The data file the rows go into as well: a merge into damaged pages
     // would spread the damage over the rows it writes.
-    if (refused.isEmpty()) refused = db::dataFileDamage(db_, db_.path());
+    if (refused.isEmpty()) refused = dataFileDamage(db_, hooks_.yield);
     LayoutCheck layout;
     if (refused.isEmpty()) {
         layout = CheckDataFileLayout(db_, s.schema(), db_, path_);

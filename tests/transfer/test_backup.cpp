@@ -347,6 +347,72 @@ TEST_F(BackupTest, ADamagedDataFileIsNamedAndNotBackedUp) {
     db().open(main, key_);
 }
 
+// As the window runs it: the data file's pages are checked while the
+// window paints (its bar shown busy until the check ends), the progress
+// moves deductor by deductor through the masters before the first table of
+// rows, and a damaged file is refused in the same words as without the
+// window, the bar not left busy.
+TEST_F(BackupTest, TheWindowPaintsWhileThePagesAreCheckedAndTheMastersMoveTheProgress) {
+    // B the bar shown busy, P a progress step, Y a yield, R a status line
+    // of the rates (copied before the masters), S any other status line.
+    QStringList events;
+    std::vector<int> steps;
+    BackupRun::Hooks h;
+    h.status = [&](const StatusLine& l) { events << (l.action.compare("Rates_Master", Qt::CaseInsensitive) == 0 ? "R" : "S"); };
+    h.progress = [&](int done, int total) {
+        events << (total == 0 ? "B" : "P");
+        if (total > 0) steps.push_back(done);
+    };
+    h.yield = [&] { events << "Y"; };
+    BackupSelection sel;
+    sel.deductors = {{1, 7}, {2, 7}, {3, 0}, {4, 8}};
+    const auto out = BackupRun(DIZO_Main::DatabasePath, key_, h).run(sel, path("out"));
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+    ASSERT_GE(events.size(), 2);
+    EXPECT_EQ(events.mid(0, 2), (QStringList{"B", "Y"}));
+    const int firstLine = int(events.indexOf("S"));
+    ASSERT_GT(firstLine, 2);
+    // Yields while the pages are checked, then the bar no longer busy.
+    EXPECT_EQ(events.mid(1, firstLine - 2).count("Y"), firstLine - 2) << events.join("").toStdString();
+    EXPECT_EQ(events[firstLine - 1], "P") << events.join("").toStdString();
+    // Between the rates and the first table of rows: a step for each
+    // deductor of each of the two masters passes.
+    const int afterRates = int(events.lastIndexOf("R")) + 1;
+    const int rows = int(events.indexOf("S", afterRates));
+    ASSERT_GT(afterRates, 0);
+    ASSERT_GT(rows, afterRates);
+    EXPECT_EQ(events.mid(afterRates, rows - afterRates).count("P"), 8) << events.join("").toStdString();
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+
+    db().close();
+    const QString main = DIZO_Main::DatabasePath;
+    const QByteArray whole = bytes(main);
+    QByteArray spoilt = whole;
+    const qsizetype page = whole.size() / 1024 - 2;   // a page of rows: found by the check alone
+    for (int i = 0; i < 32; ++i) spoilt[page * 1024 + 300 + i] = char(spoilt[page * 1024 + 300 + i] ^ 0x33);
+    {
+        QFile f(main);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(spoilt);
+    }
+    events.clear();
+    for (const QString& f : outFiles()) QFile::remove(path("out/" + f));
+    const auto refused = BackupRun(main, key_, h).run(sel, path("out"));
+    EXPECT_FALSE(refused.finished);
+    EXPECT_TRUE(refused.error.contains("The data file " + main + " is damaged: ")) << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.contains("To restore it:")) << refused.error.toStdString();
+    EXPECT_EQ(outFiles(), QStringList());
+    EXPECT_TRUE(bytes(main) == spoilt);
+    ASSERT_GE(events.size(), 2);
+    EXPECT_EQ(events.mid(0, 2), (QStringList{"B", "Y"}));
+    EXPECT_EQ(events.count("B"), events.count("P")) << "the bar is left busy";
+    QFile f(main);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(whole);
+    f.close();
+    db().open(main, key_);
+}
+
 // A backup carries every column of the data file (one the template lacks
 // among them), and refuses, by name, a table it cannot carry.
 TEST_F(BackupTest, EveryTableAndColumnIsCarriedOrTheBackupRefusesNamingIt) {

@@ -709,11 +709,18 @@ TEST_F(MergeTest, AMergeIntoADamagedDataFileIsRefusedNamingIt) {
         f.write(spoilt);
     }
     db().open(main, key_);
-    const auto out = merge(dir_->file("src.mdb"), {{"Alpha Ltd", "AAAAA1111A", false}});
-    EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
-    EXPECT_TRUE(out.error.startsWith("The data file " + main + " is damaged: the check of its pages found"))
-        << out.error.toStdString();
-    EXPECT_TRUE(out.error.contains("To restore it:")) << out.error.toStdString();
+    // Alone and as the window runs it (the pages checked aside while it
+    // paints): the same refusal.
+    Merge::Hooks window;
+    window.yield = [] {};
+    window.progress = [](int, int) {};
+    for (const Merge::Outcome& out : {merge(dir_->file("src.mdb"), {{"Alpha Ltd", "AAAAA1111A", false}}),
+                                      Merge(db(), dir_->file("src.mdb"), key_, window).run({{"Alpha Ltd", "AAAAA1111A", false}})}) {
+        EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+        EXPECT_TRUE(out.error.startsWith("The data file " + main + " is damaged: the check of its pages found"))
+            << out.error.toStdString();
+        EXPECT_TRUE(out.error.contains("To restore it:")) << out.error.toStdString();
+    }
     db().close();
     QFile f(main);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <QHash>
 #include <map>
@@ -73,18 +74,31 @@ QString serialCell(const Value& v) {
 
 // The texts one load makes again and again (zero amounts, a challan's
 // serial, a deductee's code, a payment day), each made once and then shared
-// by every cell that shows it: most values of a statement repeat, and a
-// shared string saves the formatting and an allocation per cell. Only for
-// texts that are a function of the key alone.
+// by every cell that shows it while it repeats: most values of a statement
+// repeat, and a shared string saves the formatting and an allocation per
+// cell. The latest text of each of a fixed number of slots is kept, so a
+// value met once (a row's own serial) costs a look at one slot rather than
+// a place in a table that grows with the rows. Only for texts that are a
+// function of the key alone.
 template <class Key> class SharedTexts {
 public:
     template <class Make> QString get(const Key& key, Make&& make) {
-        auto it = texts_.find(key);
-        if (it == texts_.end()) it = texts_.insert(key, make());
-        return *it;
+        Slot& s = slots_[qHash(key, size_t(0)) & (kSlots - 1)];
+        if (!s.filled || !(s.key == key)) {
+            s.text = make();
+            s.key = key;
+            s.filled = true;
+        }
+        return s.text;
     }
 private:
-    QHash<Key, QString> texts_;
+    static constexpr size_t kSlots = 4096;
+    struct Slot {
+        Key key{};
+        QString text;
+        bool filled = false;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
 // ---- grid cells as stored
@@ -654,16 +668,27 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     const QStringList& names = loadedNames();
     const int columns = int(names.size());
     std::vector<Value> current(static_cast<size_t>(columns));
-    std::unordered_map<const char*, int> columnIndex;
+    // The names asked for are the literals of the calls below, so each
+    // address is a key: a small open table of them, probed from the address.
+    struct NameAt {
+        const char* name = nullptr;
+        int at = -1;
+    };
+    constexpr size_t kNameSlots = 256;
+    std::vector<NameAt> columnIndex(kNameSlots);
+    size_t namesKnown = 0;
     const auto f = [&](const char* name) -> const Value& {
-        auto it = columnIndex.find(name);
-        if (it == columnIndex.end()) {
+        size_t h = (reinterpret_cast<std::uintptr_t>(name) >> 3) & (kNameSlots - 1);
+        while (columnIndex[h].name && columnIndex[h].name != name) h = (h + 1) & (kNameSlots - 1);
+        if (!columnIndex[h].name) {
             int i = columns - 1;
             while (i >= 0 && names[i].compare(QLatin1String(name), Qt::CaseInsensitive) != 0) --i;
             if (i < 0) throw DbError(QStringLiteral("Deductee_Trans: the load reads no column %1.").arg(QLatin1String(name)));
-            it = columnIndex.emplace(name, i).first;
+            if (namesKnown + 1 >= kNameSlots) return current[size_t(i)];   // a full table: looked up each time
+            ++namesKnown;
+            columnIndex[h] = {name, i};
         }
-        return current[size_t(it->second)];
+        return current[size_t(columnIndex[h].at)];
     };
     // Stored numbers (whole numbers and reals) give their texts through the
     // shared ones, keyed by the number; texts as they stand.

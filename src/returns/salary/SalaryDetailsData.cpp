@@ -680,12 +680,7 @@ void saveOtherDeductions(db::Connection& c, const StatementKey& key, const Salar
 
 // ---- basics
 
-SalaryRow emptySalaryRow() {
-    SalaryRow r;
-    r.reserve(SD::Count);
-    for (int i = 0; i < SD::Count; ++i) r << QString();
-    return r;
-}
+SalaryRow emptySalaryRow() { return SalaryRow(SD::Count); }
 
 SalaryRows freshSalaryRows() { return SalaryRows(kFreshDataRows, emptySalaryRow()); }
 
@@ -739,9 +734,12 @@ void StoredSalaryCells::fill(const db::RowView& values, QStringList& row) const 
     const size_t count = size_t(values.count());
     for (const Step& s : steps_) {
         if (s.field >= count || s.col >= row.size()) continue;
-        // A text cell straight from the result: the same text without a value.
-        row[s.col] = Conv(s.conv) == Conv::Text ? values.text(int(s.field))
-                                                : convertedCell(values.value(int(s.field)), Conv(s.conv));
+        // A text cell straight from the result: the same text without a
+        // value; a NULL is an empty cell in every other form.
+        const int field = int(s.field);
+        if (Conv(s.conv) == Conv::Text) row[s.col] = values.text(field);
+        else if (values.isNull(field)) row[s.col] = QString();
+        else row[s.col] = convertedCell(values.value(field), Conv(s.conv));
     }
 }
 
@@ -818,11 +816,14 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     std::vector<int> plain = TaxCells(yearEnd, t);
     plain.erase(std::remove(plain.begin(), plain.end(), t.rebate), plain.end());   // "#0.00", below
     plain.push_back(SD::TDSYear);
+    // The other loaded amounts show blank when zero.
+    std::vector<int> blankWhenZero;
+    for (const StoreMap& m : kStore)
+        if (m.load == Conv::Amount && m.col >= 0 && std::find(plain.begin(), plain.end(), m.col) == plain.end())
+            blankWhenZero.push_back(m.col);
     for (SalaryRow& row : rows) {
-        for (const StoreMap& m : kStore)
-            if (m.load == Conv::Amount && m.col >= 0 && m.col < row.size() && !row[m.col].isEmpty() &&
-                std::find(plain.begin(), plain.end(), m.col) == plain.end() && V::numericValue(row[m.col]).isZero())
-                row[m.col].clear();
+        for (int col : blankWhenZero)
+            if (col < row.size() && !row[col].isEmpty() && V::numericValue(row[col]).isZero()) row[col].clear();
         for (int col : plain)
             if (col < row.size() && !row[col].isEmpty()) row[col] = plainNumber(V::numericValue(row[col]));
         // The rebate of a row with a tax reads "0.00" when there is none.
@@ -832,35 +833,44 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
 
 SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows, const Progress& progress,
                                const std::function<void(const std::exception&)>& deductionRowFailure) {
-    db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ") + kSalaryTable +
-                                   QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ? "
-                                                  "ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
-                               statementParams(key));
-    if (!rs.eof()) {
-        const int total = rs.recordCount();
-        // The employees' master rows and their year's tax deducted, each
-        // read once for all rows.
-        std::vector<std::int64_t> codes;
-        const int deCodeAt = rs.indexOf(QStringLiteral("DECODE"));
-        for (const auto& stored : rs.rows()) codes.push_back(whole(V::numericValue(stored[size_t(deCodeAt)].toText())));
-        const auto masters = mastersOf(c, std::move(codes));
-        const auto yearTDS = yearTDSByEmployee(c, key);
-        MappedFields mapped;
+    // The stored rows are read one at a time straight into their cells (the
+    // row's serial, employee serial, code and record number, then every
+    // loaded column); the employees' master rows and their year's tax
+    // deducted are then read once for all rows.
+    static const QStringList columns = [] {
+        QStringList names{QStringLiteral("SRNO"), QStringLiteral("EmpSrNo"), QStringLiteral("DECODE"),
+                          QStringLiteral("SDRecNo")};
         for (const StoreMap& m : kStore)
-            if (m.load != Conv::None) mapped.add(rs, {m.column, m.col, m.load});
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            if (progress) progress(r, total);
-            ensureRowAfter(rows, r);
+            if (m.load != Conv::None) names << QString::fromLatin1(m.column);
+        return names;
+    }();
+    static const StoredSalaryCells cells(StoredSalaryCells::Source::SalaryRow, columns, {});
+    int loaded = 0;
+    std::vector<std::int64_t> codes;
+    c.forEachRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kSalaryTable +
+                     QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ? "
+                                    "ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
+                 statementParams(key), [&](const db::RowView& stored) {
+                     ensureRowAfter(rows, ++loaded);
+                     SalaryRow& row = rows[size_t(loaded - 1)];
+                     row[SD::InternalSrNo] = stored.text(0);
+                     row[SD::EmpSrNo] = stored.text(1);
+                     row[SD::HiddenDecode] = stored.text(2);
+                     codes.push_back(masterKey(row));
+                     cells.fill(stored, row);
+                     row[SD::SDRecNo] = stored.isNull(3) ? QStringLiteral("0") : stored.text(3);
+                 });
+    if (loaded > 0) {
+        std::vector<std::int64_t> asked = codes;
+        const auto masters = mastersOf(c, std::move(asked));
+        const auto yearTDS = yearTDSByEmployee(c, key);
+        for (int r = 1; r <= loaded; ++r) {
+            if (progress) progress(r, loaded);
             SalaryRow& row = rows[size_t(r - 1)];
-            row[SD::InternalSrNo] = rs.text(QStringLiteral("SRNO"));
-            row[SD::EmpSrNo] = rs.text(QStringLiteral("EmpSrNo"));
-            row[SD::HiddenDecode] = rs.text(QStringLiteral("DECODE"));
-            fillFromMasters(masters, row, masterKey(row));
+            const long long deCode = codes[size_t(r - 1)];
+            fillFromMasters(masters, row, deCode);
             row[SD::Category] = categoryText(row[SD::Category]);
-            mapped.apply(rs, row);
-            row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, masterKey(row)));
-            row[SD::SDRecNo] = recNoCell(rs.field(QStringLiteral("SDRecNo")));
+            row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, deCode));
         }
         return SalarySource::Stored;
     }

@@ -1,0 +1,39 @@
+#include "transfer/PagesAside.h"
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace tds::transfer {
+
+std::optional<QString> pagesCheckedAside(const QString& path, const QString& key,
+                                         const std::function<QString(db::Connection&)>& check,
+                                         const std::function<void()>& yield) {
+    std::optional<QString> found;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            db::Connection own;
+            own.open(path, key, db::Connection::Access::ReadOnly);
+            found = check(own);
+        } catch (const std::exception&) {
+            // Checked on the caller's connection.
+        }
+        done = true;
+    });
+    std::exception_ptr failed;
+    try {
+        do {
+            yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (!done.load());
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    worker.join();
+    if (failed) std::rethrow_exception(failed);
+    return found;
+}
+
+} // namespace tds::transfer
