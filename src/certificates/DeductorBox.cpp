@@ -1,5 +1,7 @@
 #include "certificates/DeductorBox.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -36,10 +38,11 @@ DeductorPick pickDeductorInto(QLineEdit* box) {
     return DeductorPick::Chosen;
 }
 
-bool keyOpensDeductorList(const QKeyEvent* k) {
+bool keyOpensDeductorList(const QKeyEvent* k, std::initializer_list<int> alsoOpening) {
+    if (std::find(alsoOpening.begin(), alsoOpening.end(), k->key()) != alsoOpening.end()) return true;
     const bool moves = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
                        k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
-    return !moves && (!k->text().isEmpty() || k->key() == Qt::Key_Delete);
+    return !moves && (k->key() == Qt::Key_F2 || !k->text().isEmpty() || k->key() == Qt::Key_Delete);
 }
 
 } // namespace tds::certificates

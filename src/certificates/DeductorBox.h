@@ -3,6 +3,7 @@
 // reaches it; every key opens the deductor pick list, and the chosen
 // deductor's name fills the box with its code in the box's "Tag".
 #include <functional>
+#include <initializer_list>
 #include <QString>
 
 class QKeyEvent;
@@ -25,8 +26,10 @@ enum class DeductorPick {
 // Throws database errors.
 DeductorPick pickDeductorInto(QLineEdit* box);
 
-// Whether a key pressed in the box opens the list: one that types or
-// deletes; Enter, Tab, Backtab and Esc move on as elsewhere.
-bool keyOpensDeductorList(const QKeyEvent* key);
+// Whether a key pressed in the box opens the list: F2 (as every box taking
+// its value from a list), one that types or deletes; Tab and Backtab move
+// on. Enter and Esc move on too, but open the list in a window whose box
+// takes them so (`alsoOpening`, e.g. {Qt::Key_Return, Qt::Key_Enter}).
+bool keyOpensDeductorList(const QKeyEvent* key, std::initializer_list<int> alsoOpening = {});
 
 } // namespace tds::certificates

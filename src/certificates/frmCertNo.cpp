@@ -435,7 +435,7 @@ bool frmCertNo::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         const bool moves = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
         if (moves) return QDialog::eventFilter(watched, event);
-        if (watched == txtDeductor && (enter || !k->text().isEmpty() || k->key() == Qt::Key_Delete)) {
+        if (watched == txtDeductor && keyOpensDeductorList(k, {Qt::Key_Return, Qt::Key_Enter})) {
             chooseDeductor();   // every key opens the list; none is typed
             return true;
         }

@@ -211,8 +211,7 @@ bool frmSelDed::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == txtDeductor) {
             // Nothing typed reaches the box: every key opens the list.
-            const bool moves = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-            if (!moves && (enter || k->key() == Qt::Key_Escape || !k->text().isEmpty())) {
+            if (keyOpensDeductorList(k, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})) {
                 chooseDeductor();
                 return true;
             }

@@ -33,6 +33,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -94,6 +95,17 @@ protected:
         return w;
     }
     QString pdf() { return session_->dir().file(QStringLiteral("certs.pdf")); }
+    // The window, active, with the real deductor list of two deductors.
+    frmCertNo* showWithTheRealList() {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
+                                    "(2, 'BETA WORKS', 'MUMB01234B', 'AAACB1234F')"));
+        frmCertNo::deductorList() = [](int left, int top, bool byName) {
+            return tds::masters::frmLister::ShowDeductors(left, top, byName);
+        };
+        frmCertNo* w = frmCertNo::ShowWindow(nullptr);
+        w->activateWindow();
+        return w;
+    }
     static QStringList column(frmCertNo* w, int col) {
         QStringList out;
         for (int r = 1; r < w->flx->Rows(); ++r) out << w->flx->TextMatrix(r, col);
@@ -277,13 +289,7 @@ TEST_F(CertNumbers, TheCommandOpensTheOneWindow) {
 // taken off by Ctrl+Space or by a click beside the entries) chooses nothing and says nothing: the list stays open, from the
 // find box as from the list, and a row clicked then is the one chosen.
 TEST_F(CertNumbers, ReturnInTheDeductorListWithNothingHighlightedChoosesNothingAndSaysNothing) {
-    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
-                                "(2, 'BETA WORKS', 'MUMB01234B', 'AAACB1234F')"));
-    frmCertNo::deductorList() = [](int left, int top, bool byName) {
-        return tds::masters::frmLister::ShowDeductors(left, top, byName);
-    };
-    frmCertNo* w = frmCertNo::ShowWindow(nullptr);
-    w->activateWindow();
+    frmCertNo* w = showWithTheRealList();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     using tds::masters::PickListWindow;
     auto rowAt = [](PickListWindow& l, int i) { return l.list()->visualItemRect(l.list()->topLevelItem(i)).center(); };
@@ -335,5 +341,41 @@ TEST_F(CertNumbers, ReturnInTheDeductorListWithNothingHighlightedChoosesNothingA
         EXPECT_EQ(DialogScript::log().size(), told + 1) << "only the list itself was shown";
         EXPECT_EQ(w->txtDeductor->text(), QStringLiteral("BETA WORKS"));
         EXPECT_EQ(w->txtDeductor->property("Tag").toString(), QStringLiteral("2"));
+    }
+}
+
+// F2 in the deductor box opens the deductor list, as in every box that
+// takes its value from a list; Return opens it as before. In the list so
+// opened, Return with nothing typed takes no entry (the list's own rule, in
+// every window it serves): the list stays, and the entry moved to then is
+// the one Return takes, the focus moving on from the box.
+TEST_F(CertNumbers, F2InTheDeductorBoxOpensTheListAndReturnTakesTheEntryMovedTo) {
+    frmCertNo* w = showWithTheRealList();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    using tds::masters::PickListWindow;
+    const std::pair<const char*, Qt::Key> opening[] = {{"F2", Qt::Key_F2}, {"Return", Qt::Key_Return}};
+    for (const auto& [name, key] : opening) {
+        SCOPED_TRACE(name);
+        w->txtDeductor->clear();
+        w->txtDeductor->setProperty("Tag", QString());
+        w->txtDeductor->setFocus();
+        bool opened = false, stayed = false;
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* list = dynamic_cast<PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            opened = true;
+            QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+            stayed = list->isVisible();
+            QTest::keyClick(list->windowHandle(), Qt::Key_Down);   // the first entry
+            QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+            if (list->isVisible()) list->reject();
+        });
+        tds::test::pressOnWindow(w->txtDeductor, key);
+        EXPECT_TRUE(opened) << name << " did not open the list";
+        ASSERT_EQ(DialogScript::pending(), 0);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(w->txtDeductor->text(), QStringLiteral("ACME TRADERS"));
+        EXPECT_EQ(w->txtDeductor->property("Tag").toString(), QStringLiteral("1"));
+        EXPECT_NE(QApplication::focusWidget(), w->txtDeductor);
     }
 }

@@ -25,6 +25,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -411,4 +412,30 @@ TEST_F(StatementPrints, APrintHasABoxForEverySectionOfTheFormInItsYear) {
             EXPECT_EQ(printed, expected) << text.toStdString();
         }
     }
+}
+
+// The deductor box takes no typing: F2, as in every box that takes its
+// value from a list, and the keys that type, Return and Esc, open the list;
+// Tab moves on and opens none.
+TEST_F(StatementPrints, F2AndTheTypingKeysOpenTheDeductorList) {
+    frmSelDed& f = w();
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"F2", Qt::Key_F2}, {"a letter", Qt::Key_O}, {"Return", Qt::Key_Return}, {"Esc", Qt::Key_Escape}};
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        f.txtDeductor->clear();
+        f.txtDeductor->setProperty("Tag", QString());
+        f.txtDeductor->setFocus();
+        picks = {QStringLiteral("2")};
+        tds::test::pressOnWindow(f.txtDeductor, key);
+        EXPECT_TRUE(picks.isEmpty()) << name << " did not open the list";
+        EXPECT_EQ(f.txtDeductor->text(), QStringLiteral("OTHER CO"));
+        EXPECT_EQ(f.txtDeductor->property("Tag").toString(), QStringLiteral("2"));
+    }
+    f.txtDeductor->setFocus();
+    picks = {QStringLiteral("1")};
+    tds::test::pressOnWindow(f.txtDeductor, Qt::Key_Tab);
+    EXPECT_EQ(picks.size(), 1) << "Tab opened the list";
+    EXPECT_NE(QApplication::focusWidget(), f.txtDeductor);
+    picks.clear();
 }

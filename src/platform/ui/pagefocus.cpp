@@ -93,11 +93,15 @@ void focusPageEntry(QWidget* page) {
     });
 }
 
-bool focusNextEntry(QWidget* from) {
+bool focusNextEntry(QWidget* from, bool textOnly) {
     if (!from) return false;
     QWidget* window = from->window();
+    auto takesText = [](const QWidget* w) {
+        auto* c = qobject_cast<const QComboBox*>(w);
+        return !c || c->isEditable();
+    };
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-        if (w->window() == window && takesTyping(w)) {
+        if (w->window() == window && takesTyping(w) && (!textOnly || takesText(w))) {
             w->setFocus(Qt::TabFocusReason);
             return true;
         }

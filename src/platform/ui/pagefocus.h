@@ -30,9 +30,11 @@ void focusPageEntry(QWidget* page);
 // window in the tab order that takes typing (shown, enabled, a box not
 // read-only, a list): a box that only shows what a choice filled in (the
 // TAN of a deductor just picked) is passed over, so that the keys typed on
-// reach an entry as they would reach it typed later. Returns whether one
+// reach an entry as they would reach it typed later. With `textOnly` the
+// lists whose entries are only chosen (a Yes/No answer) are passed over too,
+// so that a name typed on reaches a box that takes text. Returns whether one
 // took the focus.
-bool focusNextEntry(QWidget* from);
+bool focusNextEntry(QWidget* from, bool textOnly = false);
 
 // A page opened for a statement by a button of its window (its rows loaded
 // for the quarter chosen). The keys the user types from the click on are

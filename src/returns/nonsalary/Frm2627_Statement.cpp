@@ -117,8 +117,9 @@ void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
             // The status shown is the deductor's type, found by its code.
             const int dedType = rs.field(QStringLiteral("DedType")).toInt();
             Combo1[1]->setCurrentIndex(dedType > 0 ? Combo1[1]->findData(dedType) : -1);
-            // On to the first answer of the page (the TAN shown only).
-            if (Text1[0]->hasFocus()) tds::ui::focusNextEntry(Text1[0]);
+            // On to the page's next box that takes text (the TAN shown only,
+            // the Yes/No answers passed over), where a name typed on lands.
+            if (Text1[0]->hasFocus()) tds::ui::focusNextEntry(Text1[0], true);
             UpdateCaption();
         }
         if (CheckEntry()) {

@@ -949,9 +949,11 @@ TEST_F(EditorTest, F5OnTheDeductorPageAsksFirstAndTheStatusLineFollowsWhatF5Does
 }
 
 // The keys typed on after a deductor is picked from its list reach the
-// page's first answer (the TAN the pick shows takes none), at a typist's
-// speed as slowly: "y" answers the change of address.
-TEST_F(EditorTest, KeysTypedAfterTheDeductorsPickReachThePagesFirstAnswer) {
+// page's next box that takes text, whole (the TAN the pick shows takes
+// none, and the Yes/No answer of the change of address is passed over, as
+// it would drop a typed name), at a typist's speed straight after the
+// pick's Return as slowly.
+TEST_F(EditorTest, KeysTypedAfterTheDeductorsPickReachThePagesNextTextBoxWhole) {
     for (int ms : {tds::test::kSlowTypistMs, 12}) {
         SCOPED_TRACE(std::to_string(ms) + " ms a key");
         TearDown();
@@ -960,13 +962,15 @@ TEST_F(EditorTest, KeysTypedAfterTheDeductorsPickReachThePagesFirstAnswer) {
         Frm2627_Q_NewLatest* w = open(4010);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->Combo1[0]->currentIndex(), -1);
+        w->Text1[17]->clear();
         tds::test::listsClosedByTheirKeys(1);
-        tds::test::clickThenTypeKeys(w->Text1[0], tds::test::keysOf(QStringLiteral("acme\ry")), ms);
+        tds::test::clickThenTypeKeys(w->Text1[0], tds::test::keysOf(QStringLiteral("acme\rMG Road")), ms);
         EXPECT_EQ(DialogScript::pending(), 0);
         EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
         EXPECT_EQ(w->Text1[15]->text(), value(QStringLiteral("SELECT TAN FROM DEDUCTOR_MASTER WHERE DRCODE = 1")));
-        EXPECT_EQ(QApplication::focusWidget(), w->Combo1[0]);
-        EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("Yes"));
+        EXPECT_EQ(QApplication::focusWidget(), w->Text1[17]);
+        EXPECT_EQ(w->Text1[17]->text().toUpper(), QStringLiteral("MG ROAD"));
+        EXPECT_EQ(w->Combo1[0]->currentIndex(), -1) << "the change of address is answered by the user";
     }
 }
 
