@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/core/decimal.h"
 #include "platform/ui/grid.h"
 #include "shell/WindowHelpers.h"
 
@@ -29,6 +30,17 @@ void ShowModeComesFirst(QWidget* tip, const tds::ui::FlexGrid& grid, int row, in
 int EnterOnListCell(int keyAscii, const tds::ui::FlexGrid& grid, bool listOpens) {
     if (keyAscii != 13 || !listOpens) return keyAscii;
     return grid.TextMatrix(grid.Row(), grid.Col()).trimmed().isEmpty() ? 32 : keyAscii;
+}
+
+bool RowHoldsEntry(const tds::ui::FlexGrid& grid, int row, const std::function<bool(int col)>& entered) {
+    for (int c = 0; c < grid.Cols(); ++c) {
+        if (!entered(c)) continue;
+        const QString t = grid.TextMatrix(row, c).trimmed();
+        if (t.isEmpty()) continue;
+        const auto n = Decimal::parse(t);
+        if (!n || !n->isZero()) return true;
+    }
+    return false;
 }
 
 int EnterFromModeColumn(const tds::ui::FlexGrid& grid, int modeCol, int col) {

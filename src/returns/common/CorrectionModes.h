@@ -2,6 +2,7 @@
 // The update modes of a correction statement's rows, as every correction
 // grid reads them, and the keys every correction grid answers alike on a
 // row without a mode and on an empty list cell.
+#include <functional>
 #include <QString>
 
 class QWidget;
@@ -36,6 +37,11 @@ void ShowModeComesFirst(QWidget* tip, const tds::ui::FlexGrid& grid, int row, in
 // such an Enter, else `keyAscii`; a filled cell, or one without a list,
 // keeps Enter's move.
 int EnterOnListCell(int keyAscii, const tds::ui::FlexGrid& grid, bool listOpens);
+
+// A row being entered holds an entry: a cell of a column `entered` names
+// whose text is neither blank nor a zero figure. Enter on its empty list
+// cells opens their lists; on a blank row Enter keeps its move.
+bool RowHoldsEntry(const tds::ui::FlexGrid& grid, int row, const std::function<bool(int col)>& entered);
 
 // Enter (and Tab, the grid's Enter) on a row's update-mode cell goes on to
 // where the row's entries begin: the first shown column after `modeCol`.

@@ -16,6 +16,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "returns/salary/Grid24EditKeys.h"
 #include "returns/salary/Grid24Host.h"
@@ -190,16 +191,31 @@ public:
         else g.setCol(next);
     }
 
+    // Whether Enter on the row's empty cell of `entry` opens its list: in a
+    // row being entered (a deduction row with its challan or an entry, a
+    // challan row with its serial) and where the list itself would open (the
+    // challans are given from the top down). On a blank row Enter keeps its
+    // move, which ends the grid at the row's start.
+    bool listOpensOnEnter(const Page& p, int row, older::Entry entry) const {
+        const tds::ui::FlexGrid& g = *p.g;
+        if (!p.deductees) return entry == older::Entry::SectionList && !blank(g.TextMatrix(row, older::Chl::SrNo));
+        if (entry != older::Entry::ChallanList && entry != older::Entry::EmployeeList) return false;
+        if (entry == older::Entry::ChallanList && row > 1 && blank(g.TextMatrix(row - 1, older::Ded::ChSrNo)))
+            return false;
+        return tds::returns::RowHoldsEntry(g, row, [&g, row](int c) { return g.cellTyped(row, c); });
+    }
+
     // A typed character on a grid (32 for a double click).
     void typed(Page& p, int code) {
         tds::ui::FlexGrid& g = *p.g;
         const int row = g.Row(), col = g.Col();
         if (row < 1 || code == 3 || code == 22 || code == 27) return;
+        const older::CellRule rule = ruleOf(p, col);
+        code = tds::returns::EnterOnListCell(code, g, listOpensOnEnter(p, row, rule.entry));
         if (code == 13) {
             enterMove(p);
             return;
         }
-        const older::CellRule rule = ruleOf(p, col);
         if (p.deductees) {
             switch (rule.entry) {
             case older::Entry::ChallanList: challanPick(row); return;

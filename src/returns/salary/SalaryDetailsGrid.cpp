@@ -661,15 +661,10 @@ bool SalaryDetailsGrid::modeEmpty(int row) const {
 
 bool SalaryDetailsGrid::rowBegun(int row) const {
     if (layout_.modeCol >= 0) return !modeEmpty(row);
-    for (int c = 0; c < grid_->Cols(); ++c) {
+    return tds::returns::RowHoldsEntry(*grid_, row, [this](int c) {
         const Entry e = layout_.entry(c);
-        if (e == Entry::None || e == Entry::Lookup) continue;
-        const QString t = grid_->TextMatrix(row, c).trimmed();
-        if (t.isEmpty()) continue;
-        const auto n = Decimal::parse(t);
-        if (!n || !n->isZero()) return true;
-    }
-    return false;
+        return e != Entry::None && e != Entry::Lookup;
+    });
 }
 
 void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers) {

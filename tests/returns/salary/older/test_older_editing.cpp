@@ -135,6 +135,8 @@ TEST_F(OlderEditing, EnterFollowsEachGridsEntryOrder) {
     deductionPage();
     FlexGrid& g = *w().flx;
     namespace D = O::Ded;
+    // Row 1 has its employee: Enter on an empty one opens the list (below).
+    g.setTextMatrix(1, D::Name, QStringLiteral("Asha Rao"));
     const struct {
         int from, row, col;   // Enter on row 1 in `from` goes to (row, col)
     } moves[] = {
@@ -178,6 +180,85 @@ TEST_F(OlderEditing, EnterFollowsEachGridsEntryOrder) {
     c.setTextMatrix(1, C::ChallanNo, QString());
     enter(c, 1, C::SrNo);
     EXPECT_NE(QApplication::focusWidget(), &c);
+}
+
+// Enter (and Tab, the grid's Enter) on an empty list cell of a row being
+// entered opens its list, as a Space does: the deduction's employee under
+// its challan, its challan once the row holds an entry, the challan's
+// section under its serial. The entry is chosen by typed letters and Return
+// on the window while the list shows, and the row holds it. On a blank row
+// Enter keeps its move: from the employee to the date, and out of the grid
+// from the challan.
+TEST_F(OlderEditing, EnterOnAnEmptyListCellOfARowBeingEnteredOpensItsList) {
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET GCODE = 3"));
+    deductionPage();
+    namespace D = O::Ded;
+    namespace C = O::Chl;
+    // `key` on the window over the cell clicked; the list that shows (with
+    // nothing typed in its find box) gets `typed` and Return on the window.
+    const auto chooseByKeys = [](FlexGrid& grid, int row, int col, Qt::Key key, const QString& typed) {
+        QWindow* window = tds::test::windowOf(&grid);
+        bool shown = false;
+        QString find = QStringLiteral("?");
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+            shown = true;
+            find = list->findBox()->text();
+            for (QChar ch : typed) tds::test::keyToWindow(window, ch);
+            tds::test::keyToWindow(window, u'\r');
+            if (list->isVisible()) {
+                ADD_FAILURE() << "the list stayed open, its find box holding " << list->findBox()->text().toStdString();
+                list->reject();
+            }
+        });
+        tds::test::clickCell(grid, row, col);
+        tds::test::pressOnWindow(&grid, key);
+        EXPECT_TRUE(shown) << "no list on column " << col << "; the cursor went to " << grid.Row() << ", "
+                           << grid.Col();
+        EXPECT_EQ(find, QString()) << "column " << col;
+        EXPECT_EQ(DialogScript::pending(), 0);
+        return shown;
+    };
+
+    FlexGrid& g = *w().flx;
+    // Row 1 has its challan: Enter on its empty employee.
+    ASSERT_TRUE(chooseByKeys(g, 1, D::Name, Qt::Key_Return, QStringLiteral("asha")));
+    EXPECT_EQ(g.TextMatrix(1, D::Name), QStringLiteral("Asha Rao"));
+    EXPECT_EQ(g.TextMatrix(1, D::PAN), QStringLiteral("ABCPR1234K"));
+    // Row 2 begins with its reference number: Enter on its empty challan,
+    // then Tab on its empty employee.
+    tds::test::typeIntoCellOnWindow(g, 2, D::EmpRefNo, QStringLiteral("E2"));
+    ASSERT_EQ(g.TextMatrix(2, D::EmpRefNo), QStringLiteral("E2"));
+    ASSERT_TRUE(chooseByKeys(g, 2, D::ChSrNo, Qt::Key_Return, QStringLiteral("1")));
+    EXPECT_EQ(g.TextMatrix(2, D::ChSrNo), QStringLiteral("1"));
+    ASSERT_TRUE(chooseByKeys(g, 2, D::Name, Qt::Key_Tab, QStringLiteral("asha")));
+    EXPECT_EQ(g.TextMatrix(2, D::Name), QStringLiteral("Asha Rao"));
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+    // Row 3 is blank: the employee goes on to the date, the challan out of the grid.
+    tds::test::clickCell(g, 3, D::Name);
+    tds::test::pressOnWindow(&g, Qt::Key_Return);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), D::PayDate);
+    tds::test::clickCell(g, 3, D::ChSrNo);
+    tds::test::pressOnWindow(&g, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), &g);
+
+    // The challan grid: a serial typed, then Enter on its empty section.
+    DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
+    w().CmdPrevious->click();
+    ASSERT_EQ(w().currentPage(), 2);
+    FlexGrid& c = *w().Flx1;
+    tds::test::typeIntoCellOnWindow(c, 2, C::SrNo, QStringLiteral("2"));
+    ASSERT_EQ(c.TextMatrix(2, C::SrNo), QStringLiteral("2"));
+    ASSERT_TRUE(chooseByKeys(c, 2, C::Section, Qt::Key_Return, QStringLiteral("92b")));
+    EXPECT_EQ(c.TextMatrix(2, C::Section), QStringLiteral("92B"));
+    // A row without its serial takes no entry: Enter goes on.
+    tds::test::clickCell(c, 3, C::Section);
+    tds::test::pressOnWindow(&c, Qt::Key_Return);
+    EXPECT_EQ(c.Row(), 3);
+    EXPECT_EQ(c.Col(), C::TDS);
+    EXPECT_EQ(DialogScript::unexpected(), QStringList());
 }
 
 // Enter stops once on the totals the program works out (the order above);
