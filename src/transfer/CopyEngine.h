@@ -25,6 +25,7 @@
 // the row a refusal came from.
 #include <utility>
 #include <map>
+#include <optional>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -232,6 +233,9 @@ private:
     // The statement that keeps one pair, per name: one text for every pair,
     // so the connection finds its prepared statement without reading it.
     std::map<QString, QString> keepPairSql_;
+    // Per kept table: the span of its pairs when each is its own number
+    // (a copy as stored), worked out once while the pairs stand.
+    std::map<QString, std::optional<std::pair<long long, long long>>> spans_;
 };
 
 } // namespace tds::transfer
