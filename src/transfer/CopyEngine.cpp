@@ -256,22 +256,18 @@ int compareKeys(const OrderKey& a, const OrderKey& b) {
 }
 
 // as_stored(rowid, base, serial, owner low, owner high, owner, parent low,
-// parent high, parent, keys, key..., value, written, value, written ...),
-// an aggregate over a source table read in its stored order: whether the
-// numbered, ordered copy of its rows into an empty table would give each
-// row where it stands, with the numbers it holds (see copyAsStored). The
-// rows must have rowids 1, 2, 3 ... in turn; a serial (base not NULL) the
-// base, base + 1 ... in turn; an owner (and a parent, low not NULL) a whole
-// number between low and high; the order keys must not fall from one row
-// to the next (numbers or NULL). Gives NULL when a row fails, otherwise
-// one letter a pair (value, written value): "1" when some row's written
-// value is not the value as stored (another kind, or another value), "0"
-// when every row's is.
+// parent high, parent, keys, key...), an aggregate over a source table read
+// in its stored order: whether the numbered, ordered copy of its rows into
+// an empty table would give each row where it stands, with the numbers it
+// holds (see copyAsStored). The rows must have rowids 1, 2, 3 ... in turn;
+// a serial (base not NULL) the base, base + 1 ... in turn; an owner (and a
+// parent, low not NULL) a whole number between low and high; the order keys
+// must not fall from one row to the next (numbers or NULL). Gives "" when
+// every row holds, NULL when one fails.
 struct StoredScan {
     std::int64_t rows = 0;
     bool failed = false;
     std::vector<OrderKey> last;
-    std::string changed;
 };
 
 bool wholeIn(sqlite3_value* v, sqlite3_value* low, sqlite3_value* high) {
@@ -320,15 +316,18 @@ bool changedValue(char rule, sqlite3_value** v) {
     }
 }
 
-// The rules (a text, one letter a column), then the values: each rule's
-// column marked once a row changes it.
-void changedValues(StoredScan& s, int argc, sqlite3_value** argv) {
-    if (argc < 1) return;
+// as_changed(rules, value ...): 1 when some value is written otherwise
+// than stored, by the rules (a text, one letter a value, see changedValue),
+// 0 when none is.
+void anyChanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* rules = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    if (s.changed.empty()) s.changed.assign(std::size_t(n), '0');
     for (int i = 0, at = 1; i < n && at < argc; at += rules[i] == 'e' ? 2 : 1, ++i)
-        if (s.changed[std::size_t(i)] == '0' && changedValue(rules[i], argv + at)) s.changed[std::size_t(i)] = '1';
+        if (changedValue(rules[i], argv + at)) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    sqlite3_result_int(ctx, 0);
 }
 
 void storedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -341,11 +340,6 @@ void storedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (!*slot) *slot = new StoredScan;
         StoredScan& s = **slot;
         if (s.failed) return;
-        // as_changed(rules, value ...): the values alone.
-        if (!sqlite3_user_data(ctx)) {
-            changedValues(s, argc, argv);
-            return;
-        }
         const int keys = sqlite3_value_int(argv[9]);
         const std::int64_t at = s.rows++;
         bool fits = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == at + 1;
@@ -374,7 +368,6 @@ void storedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return;
         }
         s.last.swap(key);
-        changedValues(s, argc - 10 - keys, argv + 10 + keys);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);
     }
@@ -385,7 +378,7 @@ void storedFinal(sqlite3_context* ctx) {
     StoredScan* s = slot ? *slot : nullptr;
     if (!s) sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);   // no row
     else if (s->failed) sqlite3_result_null(ctx);
-    else sqlite3_result_text(ctx, s->changed.data(), int(s->changed.size()), SQLITE_TRANSIENT);
+    else sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
     delete s;
 }
 } // namespace
@@ -420,9 +413,8 @@ void CopySession::prepare() {
                             &roundHalfEven, nullptr, nullptr);
     sqlite3_create_function(target_.handle(), "leading_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             &leadingNumber, nullptr, nullptr);
-    static char scansOrder = 0;
-    sqlite3_create_function(target_.handle(), "as_stored", -1, SQLITE_UTF8, &scansOrder, nullptr, &storedStep, &storedFinal);
-    sqlite3_create_function(target_.handle(), "as_changed", -1, SQLITE_UTF8, nullptr, nullptr, &storedStep, &storedFinal);
+    sqlite3_create_function(target_.handle(), "as_stored", -1, SQLITE_UTF8, nullptr, nullptr, &storedStep, &storedFinal);
+    sqlite3_create_function(target_.handle(), "as_changed", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &anyChanged, nullptr, nullptr);
     db::installValueCheck(target_);
     // The session's work tables (the order of a copy, kept serials) and
     // its sorts grow with the rows: they go to temporary files once past
@@ -878,64 +870,58 @@ std::optional<long long> copyAsStored(Connection& c, const CopySpec& spec, const
     }
     const QString serial = withSerial ? QStringLiteral("s.") + quoteName(spec.serial) : QStringLiteral("NULL");
 
-    // The pass over the rows: their numbers and order, and the columns some
-    // row would take changed (the null rule, trimmed, rounded, fixed, not
-    // copied), each by its rule (as_stored).
-    const QString sourceColumns = QStringLiteral(" ") + [&] {
-        QStringList names;
-        for (const auto& col : c.tableColumns(spec.table, schema)) names << col.name.toLower();
-        return names.join(u' ');
-    }() + u' ';
+    // The pass over the rows: their numbers and order (as_stored).
     Params p{withSerial ? db::Value(base) : db::Value(), ownerSpan->first, ownerSpan->second,
              parentSpan ? db::Value(parentSpan->first) : db::Value(), parentSpan ? db::Value(parentSpan->second) : db::Value(),
              static_cast<long long>(keys.size())};
     QStringList args = {QStringLiteral("s.rowid"), QStringLiteral("?"), serial, QStringLiteral("?"), QStringLiteral("?"), owner,
                         QStringLiteral("?"), QStringLiteral("?"), parent, QStringLiteral("?")};
     args << keys;
-    // A function takes at most 127 arguments: the columns past the first
-    // call's room go to further calls in the same pass.
-    constexpr int kArguments = 127;
-    QStringList calls, values;
-    QString rules;
-    auto endCall = [&] {
-        QStringList all = args;
-        all << u'\'' + rules + u'\'';
-        all << values;
-        calls << (calls.isEmpty() ? QStringLiteral("as_stored(") : QStringLiteral("as_changed(")) + all.join(u',') + u')';
-        args.clear();
-        rules.clear();
-        values.clear();
-    };
-    for (const Taken& t : taken) {
-        if (t.kind != Taken::Other) continue;
-        // (A column only the target has, or one whose default is not NULL,
-        // is written.)
-        if (!sourceColumns.contains(u' ' + t.column.toLower() + u' ') || (t.value.isEmpty() && withDefault.count(t.column.toLower()))) {
-            asStored = false;
-            continue;
-        }
-        const char rule = t.value.isEmpty() ? 'd' : t.rule;
-        if (args.size() + 1 + values.size() + (rule == 'e' ? 2 : 1) > kArguments) endCall();
-        rules += QLatin1Char(rule);
-        values << QStringLiteral("s.") + quoteName(t.column);
-        if (rule == 'e') {
-            values << t.value;
-            p.insert(p.end(), t.params.begin(), t.params.end());
-        }
-    }
-    endCall();
     // (The stored order: the table itself, never an index.)
-    QString changed;
-    bool fits = true;
-    c.forEachRow(QStringLiteral("SELECT %1 FROM %2 AS s NOT INDEXED").arg(calls.join(u','), from), p, [&](const db::RowView& r) {
-        for (int i = 0; i < r.count(); ++i) {
-            const db::Value v = r.value(i);
-            if (v.isNull()) fits = false;
-            changed += v.toText();
+    if (c.scalar(QStringLiteral("SELECT as_stored(%1) FROM %2 AS s NOT INDEXED").arg(args.join(u','), from), p).isNull()) return std::nullopt;
+
+    // As stored only when no row would take a value changed (the null
+    // rule, trimmed, rounded, fixed, not copied), each column by its rule
+    // (as_changed): the first such row ends the search.
+    if (asStored) {
+        const QString sourceColumns = QStringLiteral(" ") + [&] {
+            QStringList names;
+            for (const auto& col : c.tableColumns(spec.table, schema)) names << col.name.toLower();
+            return names.join(u' ');
+        }() + u' ';
+        // A function takes at most 127 arguments: the columns past one
+        // call's room go to the next.
+        constexpr int kArguments = 127;
+        QStringList calls, values;
+        QString rules;
+        Params changeParams;
+        auto endCall = [&] {
+            if (!rules.isEmpty()) calls << QStringLiteral("as_changed('%1',%2)").arg(rules, values.join(u','));
+            rules.clear();
+            values.clear();
+        };
+        for (const Taken& t : taken) {
+            if (t.kind != Taken::Other) continue;
+            // (A column only the target has, or one whose default is not
+            // NULL, is written.)
+            if (!sourceColumns.contains(u' ' + t.column.toLower() + u' ') || (t.value.isEmpty() && withDefault.count(t.column.toLower()))) {
+                asStored = false;
+                break;
+            }
+            const char rule = t.value.isEmpty() ? 'd' : t.rule;
+            if (1 + values.size() + (rule == 'e' ? 2 : 1) > kArguments) endCall();
+            rules += QLatin1Char(rule);
+            values << QStringLiteral("s.") + quoteName(t.column);
+            if (rule == 'e') {
+                values << t.value;
+                changeParams.insert(changeParams.end(), t.params.begin(), t.params.end());
+            }
         }
-    });
-    if (!fits) return std::nullopt;
-    if (changed.contains(u'1')) asStored = false;
+        endCall();
+        if (asStored && !calls.isEmpty() &&
+            !c.query(QStringLiteral("SELECT 1 FROM %1 AS s NOT INDEXED WHERE %2 LIMIT 1").arg(from, calls.join(QStringLiteral(" OR "))), changeParams).eof())
+            asStored = false;
+    }
 
     // Every checked value is checked, by the calls of the copy: as stored,
     // in a pass of their own before the rows go in; otherwise as they are
