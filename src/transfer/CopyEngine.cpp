@@ -793,16 +793,16 @@ std::optional<std::pair<long long, long long>> ownSpan(Connection& c, const QStr
     if (c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {kept.mid(1, kept.size() - 2)})
             .toInt64() == 0)
         return std::nullopt;
-    db::Recordset rs = c.query(QStringLiteral("SELECT count(*), min(old), max(old), min(rowid), max(rowid), "
-                                              "sum(typeof(old) <> 'integer' OR typeof(new) <> 'integer' OR old <> new) FROM temp.%1")
+    // (Whole numbers that rise by one from pair to pair, as the rowids do,
+    // stand each one above the other: old - rowid the same throughout.)
+    db::Recordset rs = c.query(QStringLiteral("SELECT count(*), min(old), max(old), min(rowid), max(rowid), min(old - rowid), "
+                                              "max(old - rowid), sum(typeof(old) <> 'integer' OR typeof(new) <> 'integer' OR old <> new) "
+                                              "FROM temp.%1")
                                    .arg(kept));
     const long long n = rs.field(0).toInt64();
-    if (n == 0 || rs.field(5).toInt64() != 0) return std::nullopt;
+    if (n == 0 || rs.field(7).toInt64() != 0 || rs.field(5).toInt64() != rs.field(6).toInt64()) return std::nullopt;
     const long long low = rs.field(1).toInt64(), high = rs.field(2).toInt64();
-    const long long first = rs.field(3).toInt64();
-    if (high - low + 1 != n || rs.field(4).toInt64() - first + 1 != n) return std::nullopt;
-    if (c.scalar(QStringLiteral("SELECT count(*) FROM temp.%1 WHERE old - ? <> rowid - ?").arg(kept), {low, first}).toInt64() != 0)
-        return std::nullopt;
+    if (high - low + 1 != n || rs.field(4).toInt64() - rs.field(3).toInt64() + 1 != n) return std::nullopt;
     return std::make_pair(low, high);
 }
 

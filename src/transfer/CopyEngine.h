@@ -90,7 +90,12 @@ struct CopySpec {
     // the owner's (and the parent's) value as stored: a code stored as
     // another kind (the text "5" for 5) finds no pair, so the caller counts
     // the rows it expects. It works its order out in SQL (storedOrder does
-    // not apply).
+    // not apply). Into an empty table, where each owner, parent and serial
+    // of the source is its own (the pairs map each to itself) and the rows
+    // stand in the copy's order, the rows are read in their stored order
+    // as they are written, and copied as stored (the records as they are)
+    // where both tables have one layout and no value would be written
+    // otherwise; the rows, their values and row ids are the same.
     QString ownerColumn;
     QString ownerPairs;
     QStringList dropped;                 // columns never copied
