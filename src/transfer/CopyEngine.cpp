@@ -11,7 +11,6 @@
 #include <numeric>
 #include <optional>
 #include <set>
-#include <string>
 #include <unordered_map>
 #include <sqlite3.h>
 #include <QRegularExpression>
