@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <sqlite3.h>
+#include <QRegularExpression>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/db/sealedtemp.h"
@@ -249,6 +253,133 @@ int compareKeys(const OrderKey& a, const OrderKey& b) {
     const double y = b.kind == OrderKey::Int ? double(b.i) : b.d;
     return x < y ? -1 : x > y;
 }
+
+// as_stored(rowid, base, serial, owner low, owner high, owner, parent low,
+// parent high, parent, keys, key...), an aggregate over a source table read
+// in its stored order: whether the numbered, ordered copy of its rows into
+// an empty table would give each row where it stands, with the numbers it
+// holds (see copyAsStored). The rows must have rowids 1, 2, 3 ... in turn;
+// a serial (base not NULL) the base, base + 1 ... in turn; an owner (and a
+// parent, low not NULL) a whole number between low and high; the order keys
+// must not fall from one row to the next (numbers or NULL). Gives "" when
+// every row holds, NULL when one fails.
+struct StoredScan {
+    std::int64_t rows = 0;
+    bool failed = false;
+    std::vector<OrderKey> last;
+};
+
+bool wholeIn(sqlite3_value* v, sqlite3_value* low, sqlite3_value* high) {
+    if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 x = sqlite3_value_int64(v);
+    return x >= sqlite3_value_int64(low) && x <= sqlite3_value_int64(high);
+}
+
+bool sameStored(sqlite3_value* a, sqlite3_value* b) {
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b)) return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+    default: {
+        const void* x = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+        const void* y = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(x, y, std::size_t(n)) == 0);
+    }
+    }
+}
+
+// Whether a value of the source is written otherwise, by its rule: n the
+// null rule (NULL changes), d not copied (a value changes: it takes NULL),
+// t trimmed (a value that is no text, or a text with an outer blank), r
+// rounded (a value that is no whole number), T and R the same with the null
+// rule; e any other: the value stored, then the value written, compared.
+bool changedValue(char rule, sqlite3_value** v) {
+    const int type = sqlite3_value_type(v[0]);
+    switch (rule) {
+    case 'n': return type == SQLITE_NULL;
+    case 'd': return type != SQLITE_NULL;
+    case 't':
+    case 'T': {
+        if (type == SQLITE_NULL) return rule == 'T';
+        if (type != SQLITE_TEXT) return true;
+        const auto* text = sqlite3_value_text(v[0]);
+        const int n = sqlite3_value_bytes(v[0]);
+        return n > 0 && (text[0] == ' ' || text[n - 1] == ' ');
+    }
+    case 'r': return type != SQLITE_NULL && type != SQLITE_INTEGER;
+    case 'R': return type != SQLITE_INTEGER;
+    default: return !sameStored(v[0], v[1]);
+    }
+}
+
+// as_changed(rules, value ...): 1 when some value is written otherwise
+// than stored, by the rules (a text, one letter a value, see changedValue),
+// 0 when none is.
+void anyChanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* rules = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    for (int i = 0, at = 1; i < n && at < argc; at += rules[i] == 'e' ? 2 : 1, ++i)
+        if (changedValue(rules[i], argv + at)) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    sqlite3_result_int(ctx, 0);
+}
+
+void storedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto** slot = static_cast<StoredScan**>(sqlite3_aggregate_context(ctx, sizeof(StoredScan*)));
+    if (!slot) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    try {
+        if (!*slot) *slot = new StoredScan;
+        StoredScan& s = **slot;
+        if (s.failed) return;
+        const int keys = sqlite3_value_int(argv[9]);
+        const std::int64_t at = s.rows++;
+        bool fits = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == at + 1;
+        if (sqlite3_value_type(argv[1]) != SQLITE_NULL)
+            fits = fits && sqlite3_value_type(argv[2]) == SQLITE_INTEGER && sqlite3_value_int64(argv[2]) == sqlite3_value_int64(argv[1]) + at;
+        fits = fits && wholeIn(argv[5], argv[3], argv[4]);
+        if (sqlite3_value_type(argv[6]) != SQLITE_NULL) fits = fits && wholeIn(argv[8], argv[6], argv[7]);
+        std::vector<OrderKey> key(std::size_t(std::max(keys, 0)));
+        for (int i = 0; fits && i < keys; ++i) {
+            sqlite3_value* v = argv[10 + i];
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: key[std::size_t(i)].kind = OrderKey::Int; key[std::size_t(i)].i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: key[std::size_t(i)].kind = OrderKey::Real; key[std::size_t(i)].d = sqlite3_value_double(v); break;
+            default: fits = false;
+            }
+        }
+        if (fits && !s.last.empty())
+            for (std::size_t i = 0; i < key.size(); ++i)
+                if (const int d = compareKeys(s.last[i], key[i])) {
+                    fits = d < 0;
+                    break;
+                }
+        if (!fits) {
+            s.failed = true;
+            return;
+        }
+        s.last.swap(key);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+void storedFinal(sqlite3_context* ctx) {
+    auto** slot = static_cast<StoredScan**>(sqlite3_aggregate_context(ctx, 0));
+    StoredScan* s = slot ? *slot : nullptr;
+    if (!s) sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);   // no row
+    else if (s->failed) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    delete s;
+}
 } // namespace
 
 CopySession::CopySession(Connection& target, const QString& sourcePath, const QString& key, const QString& schema)
@@ -281,6 +412,8 @@ void CopySession::prepare() {
                             &roundHalfEven, nullptr, nullptr);
     sqlite3_create_function(target_.handle(), "leading_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             &leadingNumber, nullptr, nullptr);
+    sqlite3_create_function(target_.handle(), "as_stored", -1, SQLITE_UTF8, nullptr, nullptr, &storedStep, &storedFinal);
+    sqlite3_create_function(target_.handle(), "as_changed", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &anyChanged, nullptr, nullptr);
     db::installValueCheck(target_);
     // The session's work tables (the order of a copy, kept serials) and
     // its sorts grow with the rows: they go to temporary files once past
@@ -318,6 +451,7 @@ QString keptName(const QString& name) {
 QString CopySession::keptTable(const QString& name) const { return quoteName(keptName(name)); }
 
 void CopySession::makeKept(const QString& name) {
+    spans_.erase(keptTable(name));
     const QString kept = keptTable(name);
     target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (old, new)").arg(kept));
     target_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1 ON %2 (old)").arg(quoteName(QStringLiteral("ix_") + keptName(name)), kept));
@@ -363,11 +497,13 @@ long long CopySession::clearHanging(const QString& table, const QString& column,
 void CopySession::startPairs(const QString& name) { makeKept(name); }
 
 void CopySession::keepPair(const QString& name, const db::Value& old, const db::Value& now) {
+    spans_.erase(keptTable(name));
     if (!kept_.contains(name)) makeKept(name);
     target_.execute(keepPairSql_.at(name), {old, now, old});
 }
 
 void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db::Value, db::Value>>& pairs) {
+    spans_.erase(keptTable(name));
     if (!kept_.contains(name)) makeKept(name);
     // Up to 200 pairs a statement. Its rows are checked against the pairs
     // kept before it, so a pair whose old value may equal one earlier in
@@ -402,6 +538,7 @@ void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db:
 }
 
 void CopySession::keepPairsFrom(const QString& name, const QString& select, const Params& params) {
+    spans_.erase(keptTable(name));
     if (!kept_.contains(name)) makeKept(name);
     target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) %2").arg(keptTable(name), select), params);
 }
@@ -635,6 +772,195 @@ bool orderInProgram(Connection& c, const CopySpec& spec, const QString& from, co
 
 } // namespace
 
+namespace {
+
+// What a target column of a copy takes: the value the file stores, a
+// number of the copy's (serial, owner, parent), or another value (its SQL
+// over the source row `s` and its parameters; "" for the target's default).
+struct Taken {
+    enum Kind { AsStored, Number, Other } kind = AsStored;
+    QString column, value;
+    Params params;
+    // How an Other value differs from the value stored (see as_stored).
+    char rule = 'e';
+};
+
+// The span of kept pairs (old, new) that are each their own number: whole
+// numbers low, low + 1 ... high in the order they were kept, old and new
+// alike; none otherwise.
+std::optional<std::pair<long long, long long>> ownSpan(Connection& c, const QString& kept) {
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {kept.mid(1, kept.size() - 2)})
+            .toInt64() == 0)
+        return std::nullopt;
+    // (Whole numbers that rise by one from pair to pair, as the rowids do,
+    // stand each one above the other: old - rowid the same throughout.)
+    db::Recordset rs = c.query(QStringLiteral("SELECT count(*), min(old), max(old), min(rowid), max(rowid), min(old - rowid), "
+                                              "max(old - rowid), sum(typeof(old) <> 'integer' OR typeof(new) <> 'integer' OR old <> new) "
+                                              "FROM temp.%1")
+                                   .arg(kept));
+    const long long n = rs.field(0).toInt64();
+    if (n == 0 || rs.field(7).toInt64() != 0 || rs.field(5).toInt64() != rs.field(6).toInt64()) return std::nullopt;
+    const long long low = rs.field(1).toInt64(), high = rs.field(2).toInt64();
+    if (high - low + 1 != n || rs.field(4).toInt64() - rs.field(3).toInt64() + 1 != n) return std::nullopt;
+    return std::make_pair(low, high);
+}
+
+// The table and its indexes as the file's schema names them; none when a
+// trigger is on the table.
+std::optional<QStringList> layoutOf(Connection& c, const QString& schema, const QString& table) {
+    QStringList out;
+    for (db::Recordset rs = c.query(QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
+                                                   "ORDER BY type, name").arg(quoteName(schema)),
+                                    {table});
+         !rs.eof(); rs.moveNext()) {
+        if (rs.field(0).toText() == QLatin1String("trigger")) return std::nullopt;
+        out << rs.field(0).toText() + u'\n' + rs.field(1).toText() + u'\n' + rs.field(2).toText();
+    }
+    return out;
+}
+
+// CopySession::copy's copy as stored (see there), for an owned copy into
+// `dst` of `spec.table`: the rows inserted, or none when the copy must go
+// the usual way (nothing written then).
+using Span = std::optional<std::pair<long long, long long>>;
+std::optional<long long> copyAsStored(Connection& c, const CopySpec& spec, const QString& schema, const QString& owners,
+                                      const QString& parents, const std::function<Span(const QString&)>& spanOf, bool withSerial,
+                                      long long base, const std::vector<Taken>& taken, const QStringList& checkValues,
+                                      const QString& checkKinds) {
+    const QString table = quoteName(spec.table);
+    const QString from = schema + u'.' + table;
+    // (A table without rows is copied the usual way: at no cost.)
+    if (!c.query(QStringLiteral("SELECT 1 FROM main.%1 LIMIT 1").arg(table)).eof() ||
+        c.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(from)).eof())
+        return std::nullopt;
+    const Span ownerSpan = spanOf(owners);
+    if (!ownerSpan) return std::nullopt;
+    Span parentSpan;
+    if (!parents.isEmpty()) {
+        parentSpan = spanOf(parents);
+        if (!parentSpan || parentSpan->first <= 0) return std::nullopt;
+    }
+    // The rows go in as stored only between the same table, columns,
+    // types, collations and indexes in both files (their schema's text),
+    // with no trigger on the target's; otherwise they are written one by
+    // one, each value as the copy writes it.
+    const auto mine = layoutOf(c, QStringLiteral("main"), spec.table);
+    const auto theirs = layoutOf(c, schema, spec.table);
+    bool asStored = mine && theirs && *mine == *theirs && !mine->isEmpty() &&
+                    c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+                             {spec.table}).toInt64() == 0;
+    // A column not copied takes the target's default: as stored, only a
+    // NULL one.
+    std::set<QString> withDefault;
+    for (db::Recordset rs = c.query(QStringLiteral("PRAGMA main.table_info(%1)").arg(table)); !rs.eof(); rs.moveNext())
+        if (!rs.field(QStringLiteral("dflt_value")).isNull()) withDefault.insert(rs.text(QStringLiteral("name")).toLower());
+
+    // The order: the owners' and parents' own order is their number's.
+    const QString owner = QStringLiteral("s.") + quoteName(spec.ownerColumn);
+    const QString parent = spec.parentColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("s.") + quoteName(spec.parentColumn);
+    QStringList keys;
+    static const QRegularExpression plainKey(QStringLiteral(R"(^(s\.\[?[A-Za-z0-9_]+\]?|leading_number\(s\.\[?[A-Za-z0-9_]+\]?\))$)"));
+    for (const QString& piece : spec.order.split(u',', Qt::SkipEmptyParts)) {
+        const QString k = piece.trimmed();
+        if (k == QLatin1String("o.rowid")) keys << owner;
+        else if (k == QLatin1String("k.rowid") && !parents.isEmpty()) keys << parent;
+        else if (plainKey.match(k).hasMatch()) keys << k;
+        else return std::nullopt;
+    }
+    const QString serial = withSerial ? QStringLiteral("s.") + quoteName(spec.serial) : QStringLiteral("NULL");
+
+    // The pass over the rows: their numbers and order (as_stored).
+    Params p{withSerial ? db::Value(base) : db::Value(), ownerSpan->first, ownerSpan->second,
+             parentSpan ? db::Value(parentSpan->first) : db::Value(), parentSpan ? db::Value(parentSpan->second) : db::Value(),
+             static_cast<long long>(keys.size())};
+    QStringList args = {QStringLiteral("s.rowid"), QStringLiteral("?"), serial, QStringLiteral("?"), QStringLiteral("?"), owner,
+                        QStringLiteral("?"), QStringLiteral("?"), parent, QStringLiteral("?")};
+    args << keys;
+    // (The stored order: the table itself, never an index.)
+    if (c.scalar(QStringLiteral("SELECT as_stored(%1) FROM %2 AS s NOT INDEXED").arg(args.join(u','), from), p).isNull()) return std::nullopt;
+
+    // As stored only when no row would take a value changed (the null
+    // rule, trimmed, rounded, fixed, not copied), each column by its rule
+    // (as_changed): the first such row ends the search.
+    if (asStored) {
+        const QString sourceColumns = QStringLiteral(" ") + [&] {
+            QStringList names;
+            for (const auto& col : c.tableColumns(spec.table, schema)) names << col.name.toLower();
+            return names.join(u' ');
+        }() + u' ';
+        // A function takes at most 127 arguments: the columns past one
+        // call's room go to the next.
+        constexpr int kArguments = 127;
+        QStringList calls, values;
+        QString rules;
+        Params changeParams;
+        auto endCall = [&] {
+            if (!rules.isEmpty()) calls << QStringLiteral("as_changed('%1',%2)").arg(rules, values.join(u','));
+            rules.clear();
+            values.clear();
+        };
+        for (const Taken& t : taken) {
+            if (t.kind != Taken::Other) continue;
+            // (A column only the target has, or one whose default is not
+            // NULL, is written.)
+            if (!sourceColumns.contains(u' ' + t.column.toLower() + u' ') || (t.value.isEmpty() && withDefault.count(t.column.toLower()))) {
+                asStored = false;
+                break;
+            }
+            const char rule = t.value.isEmpty() ? 'd' : t.rule;
+            if (1 + values.size() + (rule == 'e' ? 2 : 1) > kArguments) endCall();
+            rules += QLatin1Char(rule);
+            values << QStringLiteral("s.") + quoteName(t.column);
+            if (rule == 'e') {
+                values << t.value;
+                changeParams.insert(changeParams.end(), t.params.begin(), t.params.end());
+            }
+        }
+        endCall();
+        if (asStored && !calls.isEmpty() &&
+            !c.query(QStringLiteral("SELECT 1 FROM %1 AS s NOT INDEXED WHERE %2 LIMIT 1").arg(from, calls.join(QStringLiteral(" OR "))), changeParams).eof())
+            asStored = false;
+    }
+
+    // Every checked value is checked, by the calls of the copy: as stored,
+    // in a pass of their own before the rows go in; otherwise as they are
+    // written, each call wrapping one written value.
+    const int perCall = db::checkedArguments();
+    auto checks = [&](int first, const QString& result) {
+        return QStringLiteral("tds_checked(%1, '%2', s.rowid, %3, %4)")
+            .arg(first)
+            .arg(checkKinds.mid(first, perCall), checkValues.mid(first, perCall).join(u','), result);
+    };
+    if (asStored) {
+        QString all = QStringLiteral("s.rowid");
+        for (int first = 0; first < checkValues.size(); first += perCall) all = checks(first, all);
+        if (!checkValues.isEmpty())
+            c.forEachRow(QStringLiteral("SELECT max(%1) FROM %2 AS s NOT INDEXED").arg(all, from), {}, [](const db::RowView&) {});
+        return c.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2").arg(table, from));
+    }
+    QStringList names, exprs;
+    Params params;
+    std::vector<Params> exprParams;
+    for (const Taken& t : taken) {
+        if (t.kind != Taken::Other) {
+            names << quoteName(t.column);
+            exprs << QStringLiteral("s.") + quoteName(t.column);
+            exprParams.emplace_back();
+        } else if (!t.value.isEmpty()) {
+            names << quoteName(t.column);
+            exprs << t.value;
+            exprParams.push_back(t.params);
+        }
+    }
+    for (int first = 0, at = 0; first < checkValues.size() && at < exprs.size(); first += perCall, ++at)
+        exprs[at] = checks(first, exprs[at]);
+    for (const Params& e : exprParams) params.insert(params.end(), e.begin(), e.end());
+    return c.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 AS s NOT INDEXED").arg(table, names.join(u','), exprs.join(u','), from),
+                     params);
+}
+
+} // namespace
+
 long long CopySession::copy(const CopySpec& spec) {
     const QString table = quoteName(spec.table);
     const QString from = sourceTable(spec.table);
@@ -701,14 +1027,22 @@ long long CopySession::copy(const CopySpec& spec) {
         const QString parentValue = withSerial ? QStringLiteral("q.parent") : QStringLiteral("k.new");
         QStringList names, exprs;
         Params valueParams;
+        // The checked values: the source's own, each by its column's kind.
+        QStringList checkValues;
+        QString checkKinds;
+        std::vector<Taken> taken;   // what each target column takes
+        bool built = false;
         // Built only for a copy that takes rows (most of a merge's copies
         // for one deductor take none).
         auto build = [&] {
-            // The checked values: the source's own, each by its column's kind.
-            QStringList checkValues;
-            QString checkKinds;
+            if (built) return;
+            built = true;
             for (const auto& col : dst) {
-                if (listed(spec.dropped, col.name)) continue;
+                if (listed(spec.dropped, col.name)) {
+                    taken.push_back({Taken::Other, col.name, {}, {}, 'd'});
+                    continue;
+                }
+                Taken t{Taken::Other, col.name, {}, {}, 'e'};
                 const auto source = std::find_if(src.begin(), src.end(), [&](const auto& c) {
                     return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
                 });
@@ -721,13 +1055,17 @@ long long CopySession::copy(const CopySpec& spec) {
                 if (isSerial) {
                     e = QStringLiteral("(? + q.seq - 1)");
                     valueParams.push_back(base);
+                    t.kind = Taken::Number;
                 } else if (owned && col.name.compare(spec.ownerColumn, Qt::CaseInsensitive) == 0) {
                     e = QStringLiteral("o.new");
+                    t.kind = Taken::Number;
                 } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
                     e = QStringLiteral("?");
                     valueParams.push_back(f->value);
+                    t.params.push_back(f->value);
                 } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
                     e = parentValue;
+                    t.kind = Taken::Number;
                 } else if (inSource) {
                     e = QStringLiteral("s.") + quoteName(col.name);
                     if (spec.checked) {
@@ -738,9 +1076,13 @@ long long CopySession::copy(const CopySpec& spec) {
                             checkKinds += letter;
                         }
                     }
-                    if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
-                    if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
+                    const bool rounded = listed(spec.rounded, col.name), trimmed = listed(spec.trimmed, col.name);
+                    if (rounded) e = QStringLiteral("round_half_even(%1)").arg(e);
+                    if (trimmed) e = QStringLiteral("trim(%1)").arg(e);
+                    t.rule = rounded && trimmed ? 'e' : rounded ? 'r' : trimmed ? 't' : 'n';
                 } else if (!spec.nullDefaults || bySource) {
+                    t.rule = 'd';
+                    taken.push_back(t);
                     continue;   // the target's default
                 }
                 // The null rule: numbers and yes/no take 0, texts "", dates,
@@ -749,8 +1091,18 @@ long long CopySession::copy(const CopySpec& spec) {
                 if (spec.nullDefaults && !isSerial && (kind == ColumnKind::Number || kind == ColumnKind::Text)) {
                     if (e.isEmpty()) e = QStringLiteral("NULL");
                     e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == ColumnKind::Number ? QStringLiteral("0") : QStringLiteral("''"));
+                    if (t.rule == 'r' || t.rule == 't') t.rule = char(std::toupper(t.rule));
+                } else if (t.rule == 'n') {
+                    t.rule = 'e';   // (plain: taken as stored below)
                 }
-                if (e.isEmpty()) continue;   // a date the source lacks: none
+                if (e.isEmpty()) {
+                    t.rule = 'd';
+                    taken.push_back(t);
+                    continue;   // a date the source lacks: none
+                }
+                t.value = e;
+                if (t.kind == Taken::Other && inSource && e == QStringLiteral("s.") + quoteName(col.name)) t.kind = Taken::AsStored;
+                taken.push_back(t);
                 names << quoteName(col.name);
                 exprs << e;
             }
@@ -764,6 +1116,31 @@ long long CopySession::copy(const CopySpec& spec) {
                                 .arg(checkKinds.mid(first, perCall), checkValues.mid(first, perCall).join(u','), exprs[at]);
         };
         db::takeRefusedValue();
+
+        // The rows of several owners that would come in exactly as the file
+        // stores them (a restore into an empty table of the same layout,
+        // each code and serial its own) are copied as stored: one
+        // INSERT ... SELECT *, which the database copies record by record
+        // and index entry by index entry. Before it, one pass over the
+        // source rows checks every value the copy checks (a refusal is the
+        // copy's), that the copy would take every row, in their stored
+        // order, under the numbers they hold, and which columns some row
+        // would take changed (the null rule, trimmed, rounded, fixed, not
+        // copied); those are then set in the rows that change, as the copy
+        // would have written them. Anything else is copied the usual way.
+        if (owned && spec.mode == CopySpec::Mode::Append && spec.where.empty() && spec.rowidAfter == 0 &&
+            spec.rowidThrough == 0 && spec.keepSerialsAs.isEmpty()) {
+            build();
+            const QString parents = spec.parentColumn.isEmpty() ? QString() : keptTable(spec.parentSerials);
+            const auto spanOf = [this](const QString& kept) {
+                auto it = spans_.find(kept);
+                if (it == spans_.end()) it = spans_.emplace(kept, ownSpan(target_, kept)).first;
+                return it->second;
+            };
+            if (const std::optional<long long> n = copyAsStored(target_, spec, schema_, keptTable(spec.ownerPairs), parents, spanOf,
+                                                                withSerial, base, taken, checkValues, checkKinds))
+                return *n;
+        }
 
         long long inserted = 0;
         if (withSerial) {

@@ -25,6 +25,7 @@
 // the row a refusal came from.
 #include <utility>
 #include <map>
+#include <optional>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -89,7 +90,12 @@ struct CopySpec {
     // the owner's (and the parent's) value as stored: a code stored as
     // another kind (the text "5" for 5) finds no pair, so the caller counts
     // the rows it expects. It works its order out in SQL (storedOrder does
-    // not apply).
+    // not apply). Into an empty table, where each owner, parent and serial
+    // of the source is its own (the pairs map each to itself) and the rows
+    // stand in the copy's order, the rows are read in their stored order
+    // as they are written, and copied as stored (the records as they are)
+    // where both tables have one layout and no value would be written
+    // otherwise; the rows, their values and row ids are the same.
     QString ownerColumn;
     QString ownerPairs;
     QStringList dropped;                 // columns never copied
@@ -232,6 +238,9 @@ private:
     // The statement that keeps one pair, per name: one text for every pair,
     // so the connection finds its prepared statement without reading it.
     std::map<QString, QString> keepPairSql_;
+    // Per kept table: the span of its pairs when each is its own number
+    // (a copy as stored), worked out once while the pairs stand.
+    std::map<QString, std::optional<std::pair<long long, long long>>> spans_;
 };
 
 } // namespace tds::transfer

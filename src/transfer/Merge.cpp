@@ -777,9 +777,10 @@ std::vector<bool> Merge::comeAlone(CopySession& s, const std::vector<Source>& br
                                "FROM temp.merge_owners o JOIN %2 m ON m.DrCode = o.old ORDER BY o.rank, m.rowid")
                     .arg(kDeducteeKey.arg(QStringLiteral("m.")), sourceMaster));
     auto comesAlone = [&](const db::RowView& r) { alone[std::size_t(r.toInt64(0))] = true; };
+    // (The table's rows read once, each deductee found by its code.)
     for (const QString& table : rowsOfDeductees(s))
-        db_.forEachRow(QStringLiteral("SELECT DISTINCT o.rank FROM temp.merge_owners o JOIN %1 n ON n.DrCode = o.old JOIN %2 m ON m.DeCode = n.DeCode "
-                                      "WHERE m.DrCode IS NOT o.old")
+        db_.forEachRow(QStringLiteral("SELECT o.rank FROM temp.merge_owners o WHERE o.old IN (SELECT n.DrCode FROM %1 n JOIN %2 m ON m.DeCode = n.DeCode "
+                                      "WHERE m.DrCode IS NOT n.DrCode)")
                            .arg(s.sourceTable(table), sourceMaster),
                        {}, comesAlone);
     db_.forEachRow(QStringLiteral("SELECT DISTINCT rank FROM temp.merge_walk_in WHERE old IS NULL OR old = 0"), {}, comesAlone);
