@@ -45,6 +45,26 @@ std::map<const QWindow*, QPointer<QWindow>>& openedFrom() {
     return windows;
 }
 
+// The shown window the last key went to, typed or handed on.
+QPointer<QWindow>& lastKeysWindow() {
+    static QPointer<QWindow> window;
+    return window;
+}
+
+// The window that has the keyboard, `except` aside: the active one, else
+// the window system's focus window. Just after a window of ours closed the
+// window system may tell neither yet (without a window manager the X
+// server gives the keyboard back only after a round trip), while keys
+// still come: then the window the last key went to, which is where the
+// next ones go.
+QWindow* keyboardWindow(const QWindow* except = nullptr) {
+    if (QWidget* active = QApplication::activeWindow(); active && active->windowHandle() != except)
+        return active->windowHandle();
+    if (QWindow* focus = QGuiApplication::focusWindow(); shown(focus) && focus != except) return focus;
+    if (QWindow* last = lastKeysWindow(); shown(last) && last != except) return last;
+    return nullptr;
+}
+
 QWindow* openerOf(QWindow* w) {
     for (int guard = 0; w && !shown(w) && guard < 16; ++guard) {
         QWidget* top = widgetOf(w);
@@ -55,9 +75,7 @@ QWindow* openerOf(QWindow* w) {
         else w = w->transientParent();
     }
     if (shown(w)) return w;
-    if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
-    if (shown(QGuiApplication::focusWindow())) return QGuiApplication::focusWindow();
-    return nullptr;
+    return keyboardWindow();
 }
 
 // The window `w` was opened from, shown or not (none for a main window).
@@ -178,6 +196,7 @@ protected:
         if (event == sending_ || !event->spontaneous()) return false;
         QWindow* to = addressed(watched);
         if (!to) return false;
+        if (t == QEvent::KeyPress && shown(to)) lastKeysWindow() = to;
         // Taken: a key for a window whose keys are held; one for a window
         // closed since (typed as a list closed); any while keys wait; one
         // for the window still handling a key handed on. A window a key
@@ -240,9 +259,13 @@ private:
 
     void noteOpened(QWidget* top) {
         QWindow* w = top->windowHandle();
+        if (!w) return;
+        // A focus window that has closed is noted too: its own opener is
+        // found through it.
         QWidget* active = QApplication::activeWindow();
-        QWindow* from = active && active != top ? active->windowHandle() : QGuiApplication::focusWindow();
-        if (!w || !from || from == w) return;
+        QWindow* focus = QGuiApplication::focusWindow();
+        QWindow* from = active && active != top ? active->windowHandle() : focus && focus != w ? focus : keyboardWindow(w);
+        if (!from) return;
         auto& noted = openedFrom();
         for (auto it = noted.begin(); it != noted.end();)
             it = it->second ? std::next(it) : noted.erase(it);
@@ -325,6 +348,7 @@ private:
         ++depth_;
         sending_ = k.key.get();
         sendingTo_ = to;
+        if (shown(to)) lastKeysWindow() = to;
         QCoreApplication::sendEvent(to, k.key.get());
         QKeyEvent release(QEvent::KeyRelease, k.key->key(), k.key->modifiers(), k.key->nativeScanCode(),
                           k.key->nativeVirtualKey(), k.key->nativeModifiers(), k.key->text());

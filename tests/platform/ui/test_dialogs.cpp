@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "qtprint.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -18,6 +19,31 @@ using namespace tds::ui;
 
 namespace {
 auto failOnUnexpected = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
+
+// A key press as an X server sends it (the window it is addressed to at
+// byte 12), read by the program now and handled when the event loop comes
+// to it, as the xcb platform does: first through the program's filters of
+// the window system's events, which may readdress it; then to the window it
+// names, or nowhere when that window is gone by then.
+struct XKeyPress {
+    quint8 responseType = 2;
+    quint8 detail = 0;
+    quint16 sequence = 0;
+    quint32 time = 0;
+    quint32 root = 0;
+    quint32 event = 0;
+    quint8 rest[16] = {};
+
+    explicit XKeyPress(WId addressed) : event(quint32(addressed)) {
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), this, &result);
+    }
+    // Handled: `key` goes to the window the event names, if it still is.
+    void handle(char key) const {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == WId(event)) return QTest::keyClick(w, key);
+    }
+};
 
 // Collects reports instead of failing, for the tests that provoke them.
 struct Collector {
@@ -320,4 +346,65 @@ TEST(Dialogs, APickListTakesTheKeysAddressedToTheWindowBelow) {
     // Once the list is closed, the window below has its keys again.
     QTest::keyClick(keyboard, 'a');
     EXPECT_EQ(typedBelow->text(), QStringLiteral("a"));
+}
+
+// One list closes and the key after it opens another before the window
+// system has said where the keyboard went (without a window manager the X
+// server's focus comes back a round trip later): no window is active, none
+// has the focus. A key the X server still addresses to the second list
+// once it has closed is readdressed to the window the list was opened
+// from, before the list's window is gone (its key would be dropped unseen).
+TEST(Dialogs, AKeyForAListOpenedAsTheKeyboardCameBackGoesToTheWindowBelow) {
+    QWidget below;
+    auto* layout = new QVBoxLayout(&below);
+    auto* typedBelow = new QLineEdit(&below);
+    layout->addWidget(typedBelow);
+    below.show();
+    QApplication::setActiveWindow(&below);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&below));
+    typedBelow->setFocus();
+    QWindow* keyboard = below.windowHandle();
+
+    // "1" opens a list that its own Enter closes; "n" opens the next one, in
+    // which "i" is typed before the pick closes it, while a "5" is on its
+    // way. Both are lists of their own, with no parent, as the program's.
+    bool noWindowHadTheKeys = false;
+    QString typedInList;
+    std::optional<XKeyPress> late;
+    struct Opens : QObject {
+        std::function<bool(int)> open;
+        bool eventFilter(QObject*, QEvent* e) override {
+            return e->type() == QEvent::KeyPress && open(static_cast<QKeyEvent*>(e)->key());
+        }
+    } opens;
+    opens.open = [&](int key) {
+        if (key != Qt::Key_1 && key != Qt::Key_N) return false;
+        QDialog list;
+        auto* find = new QLineEdit(&list);
+        find->setFocus();
+        if (key == Qt::Key_1) {
+            QTimer::singleShot(0, &list, [&list] { QTest::keyClick(list.windowHandle(), Qt::Key_Return); });
+            QObject::connect(find, &QLineEdit::returnPressed, &list, &QDialog::accept);
+        } else {
+            noWindowHadTheKeys = !QApplication::activeWindow() && !QGuiApplication::focusWindow();
+            QTimer::singleShot(0, &list, [&] {
+                QTest::keyClick(list.windowHandle(), 'i');
+                typedInList = find->text();
+                const WId shownAs = list.internalWinId();
+                list.accept();
+                late.emplace(shownAs);
+            });
+        }
+        showPickList(list);
+        return true;
+    };
+    typedBelow->installEventFilter(&opens);
+    QTest::keyClick(keyboard, '1');
+    QTest::keyClick(keyboard, 'n');
+    typedBelow->removeEventFilter(&opens);
+    ASSERT_TRUE(noWindowHadTheKeys);
+    EXPECT_EQ(typedInList, QStringLiteral("i"));
+    ASSERT_TRUE(late);
+    late->handle('5');
+    EXPECT_EQ(typedBelow->text(), QStringLiteral("5"));
 }
