@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <QHash>
@@ -409,7 +412,20 @@ DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& d, const FlexGrid& 
     return out;
 }
 
-void ShadeDeducteeColumns(FlexGrid& d) {
+namespace {
+
+// Whether a row of this PAN and deductee name asks for the deductee's
+// reference number.
+bool refNoAsked(const QString& panCell, const QString& name) {
+    const QString pan = panCell.trimmed();
+    if (pan.isEmpty()) return !name.trimmed().isEmpty();
+    return !DIZO_Main::IsPanForm(pan.toUpper());
+}
+
+// The shaded columns of rows 1 on, but the reference number of the rows
+// that ask for it (`asked`: their grid rows, or every row's read from the
+// grid when null).
+void shadeColumns(FlexGrid& d, const std::vector<int>* asked) {
     static constexpr int kShaded[] = {ColBankBranchCode, ColChallanDepositDate, ColChallanNo,     ColChallanTds,
                                       ColChallanInterest, ColChallanOthers,    ColChallanTotal,  ColTotalTaxDeducted,
                                       ColTdsCode,         ColDeducteeRefNo,    ColChallanFee,    ColPan,
@@ -423,15 +439,22 @@ void ShadeDeducteeColumns(FlexGrid& d) {
         } catch (...) {
         }
     }
+    if (asked) {
+        for (const int r : *asked)
+            if (r >= 1 && r <= last) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
+        return;
+    }
     for (int r = 1; r <= last; ++r)
         if (DeducteeRefNoAsked(d, r)) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
 }
 
+} // namespace
+
+void ShadeDeducteeColumns(FlexGrid& d) { shadeColumns(d, nullptr); }
+
 bool DeducteeRefNoAsked(const FlexGrid& d, int row) {
     if (row < 1 || row >= d.Rows()) return false;
-    const QString pan = d.TextMatrix(row, ColPan).trimmed();
-    if (pan.isEmpty()) return !d.TextMatrix(row, ColDeducteeName).trimmed().isEmpty();
-    return !DIZO_Main::IsPanForm(pan.toUpper());
+    return refNoAsked(d.TextMatrix(row, ColPan), d.TextMatrix(row, ColDeducteeName));
 }
 
 void ShowDeducteeRefNoAsked(FlexGrid& d, int row) {
@@ -552,6 +575,89 @@ private:
     QElapsedTimer t_;
 };
 
+// Two stored values as SQLite orders them (ascending, without a collation):
+// NULL first, then numbers by their value, texts, then blobs, each by their
+// bytes. Negative, zero or positive.
+int compareStored(const Value& a, const Value& b) {
+    const auto rank = [](const Value& v) {
+        switch (v.type()) {
+        case Value::Type::Null: return 0;
+        case Value::Type::Integer:
+        case Value::Type::Real: return 1;
+        case Value::Type::Text: return 2;
+        case Value::Type::Blob: return 3;
+        }
+        return 0;
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    const auto bytes = [](const QByteArray& x, const QByteArray& y) {
+        const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        return c != 0 ? c : (x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0);
+    };
+    switch (ra) {
+    case 1: {
+        if (a.type() == Value::Type::Integer && b.type() == Value::Type::Integer) {
+            const std::int64_t x = a.toInt64(), y = b.toInt64();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        // Exact for every 64-bit whole number, as SQLite compares them.
+        const auto number = [](const Value& v) {
+            return v.type() == Value::Type::Integer ? static_cast<long double>(v.toInt64())
+                                                    : static_cast<long double>(v.toDouble());
+        };
+        const long double x = number(a), y = number(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case 2: return bytes(a.textIf()->toUtf8(), b.textIf()->toUtf8());
+    case 3: return bytes(a.toBlob(), b.toBlob());
+    default: return 0;
+    }
+}
+
+// A stored row's place in the grid: its challan serial, DD record number
+// and grid row at the last save, and among equals its SRNO.
+struct RowOrder {
+    std::int64_t srno = 0;
+    std::array<Value, 3> key;
+};
+
+// The grid place of each SRNO of rows (their order as above), by SRNO.
+std::vector<std::pair<std::int64_t, int>> placesInOrder(const std::vector<RowOrder>& rows) {
+    std::vector<int> byPlace(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) byPlace[i] = int(i);
+    // Keys of whole numbers and NULLs only, the usual case, are sorted as
+    // numbers (a NULL below every number); any other by compareStored.
+    const bool whole = std::all_of(rows.begin(), rows.end(), [](const RowOrder& r) {
+        return std::all_of(r.key.begin(), r.key.end(), [](const Value& v) {
+            return v.type() == Value::Type::Integer || v.isNull();
+        });
+    });
+    if (whole) {
+        using Whole = std::array<std::int64_t, 7>;   // (NULL?, number) x 3, SRNO
+        std::vector<Whole> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t k = 0; k < 3; ++k) {
+                keys[i][2 * k] = rows[i].key[k].isNull() ? 0 : 1;
+                keys[i][2 * k + 1] = rows[i].key[k].toInt64();
+            }
+            keys[i][6] = rows[i].srno;
+        }
+        std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    } else {
+        std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) {
+            for (size_t k = 0; k < 3; ++k)
+                if (const int c = compareStored(rows[size_t(a)].key[k], rows[size_t(b)].key[k])) return c < 0;
+            return rows[size_t(a)].srno < rows[size_t(b)].srno;
+        });
+    }
+    std::vector<std::pair<std::int64_t, int>> places;
+    places.reserve(rows.size());
+    for (size_t i = 0; i < byPlace.size(); ++i) places.emplace_back(rows[size_t(byPlace[i])].srno, int(i));
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
 // The columns the grid shows, and the few the save's comparison needs: the
 // load reads no other column (the statement's key, the challan's fee).
 const char* const kLoadedColumns[] = {
@@ -584,7 +690,7 @@ const QStringList& loadedNames() {
 const QString& loadSql() {
     static const QString sql =
         QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
-                       "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
+                       "AND QUARTER = ? AND FQUARTER = ?")
             .arg(loadedNames().join(QStringLiteral(", ")));
     return sql;
 }
@@ -602,18 +708,29 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     LayOutDeducteeGrid(d, formNo);
 
     const Params key{Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)};
-    // The statement's rows are read as they are shown, one at a time, never
-    // held whole (the grid's cells are what the load keeps): first the
-    // deductee codes they hold and their number, then the rows.
+    // The statement's rows are read one at a time, never held whole (the
+    // grid's cells are what the load keeps): first their order and the
+    // deductee codes they hold, then the rows as the table holds them, each
+    // put in its place. Only the keys of the order are sorted: sorting every
+    // column of every row costs more than the rest of the read.
     std::vector<std::int64_t> codes;
-    int count = 0;
-    c.forEachRow(QStringLiteral("SELECT DECODE FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
-                                "AND QUARTER = ? AND FQUARTER = ?"),
+    std::vector<RowOrder> order;
+    c.forEachRow(QStringLiteral("SELECT SRNO, DECODE, CHSRNO, DDRecNo, RowNo FROM Deductee_Trans WHERE DRCODE = ? AND "
+                                "PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
                  key, [&](const tds::db::RowView& row) {
-                     ++count;
-                     const Decimal code = numericValue(row.text(0));
-                     if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+                     order.push_back({row.toInt64(0), {row.value(2), row.value(3), row.value(4)}});
+                     const Value v = row.value(1);
+                     if (v.type() == Value::Type::Integer) {
+                         codes.push_back(v.toInt64());
+                     } else {
+                         const Decimal code = numericValue(v.toText());
+                         if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+                     }
                  });
+    const int count = int(order.size());
+    // SRNO and grid place, by SRNO.
+    std::vector<std::pair<std::int64_t, int>> placeOf = placesInOrder(order);
+    order = {};
     if (count == 0) {
         LayOutDeducteeGrid(d, formNo);
         return;
@@ -751,9 +868,17 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return true;
     };
 
-    int i = 0;
+    // Per grid place: whether the row was read, whether it stores as it is
+    // shown but for its place, and the place it was stored at (RowNo).
+    std::vector<char> read(grid.size()), asStoredElsewhere(grid.size()), refNoAskedAt(grid.size());
+    std::vector<std::int64_t> storedPlace(grid.size());
+    int added = 0;
     c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
-        for (int k = 0; k < columns; ++k) current[size_t(k)] = row.value(k);
+        for (int k = 0; k < columns; ++k) row.valueInto(k, current[size_t(k)]);
+        const std::int64_t srno = current[0].toInt64();
+        const auto p = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair<std::int64_t, int>(srno, INT_MIN));
+        // (Rows stored between the two reads: below the others.)
+        const int i = p != placeOf.end() && p->first == srno ? p->second : count + added++;
         if (progress.step) progress.step();
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
@@ -830,7 +955,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             valuesAsStored() && !secId.isZero() && wholeNumber(numericValue(cells[ColInternalSrNo])) != 0 &&
             wholeNumber(numericValue(cells[ColDDRecNo])) != 0 && cells[ColDeducteeCode] == text("DEDUCTCODE") &&
             cells[ColPan] == text("Pan") && cells[ColGrossingUp] == text("GInd") &&
-            f("RowNo").toInt64() == i + 1 && cells[ColDeducteeRefNo].trimmed() == text("DeRefNo") &&
+            cells[ColDeducteeRefNo].trimmed() == text("DeRefNo") &&
             cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
             cells[ColSectionCode] == shownSection && cells[ColTdsCode] == shownTdsCode &&
             dateAsStored("DtAmtPaid", cells[ColPaymentDate]) && dateAsStored("DtTaxDed", cells[ColDeductionDate]) &&
@@ -841,20 +966,40 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             amountAsStored("CHTOTTDS", cells[ColChallanTds]) &&
             amountAsStored("CHINTEREST", cells[ColChallanInterest]) &&
             amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
-        if (!asStored) notAsStored.push_back(i);
-
-        // (Rows stored between the count and this read: the grid grows.)
-        if (size_t(i) + 1 >= grid.size()) grid.resize(size_t(i) + 2);
+        if (size_t(i) + 1 >= grid.size()) {
+            grid.resize(size_t(i) + 2);
+            read.resize(grid.size());
+            asStoredElsewhere.resize(grid.size());
+            refNoAskedAt.resize(grid.size());
+            storedPlace.resize(grid.size());
+        }
+        refNoAskedAt[size_t(i)] = refNoAsked(cells[ColPan], cells[ColDeducteeName]);
         grid[size_t(i)] = std::move(cells);
-        ++i;
+        read[size_t(i)] = 1;
+        asStoredElsewhere[size_t(i)] = asStored;
+        storedPlace[size_t(i)] = f("RowNo").toInt64();
         yield();
     });
+    // The rows in their places, closed up over any deleted between the two
+    // reads; a row stores as it is shown where it also stays in its place.
+    const int first = d.FixedRows();
+    std::vector<int> refNoRows;   // grid rows asking for the reference number
+    size_t shown = 0;
+    for (size_t k = 0; k < grid.size(); ++k) {
+        if (!read[k]) continue;
+        if (k != shown) {
+            grid[shown] = std::move(grid[k]);
+            grid[k] = QStringList();
+        }
+        if (!asStoredElsewhere[k] || storedPlace[k] != std::int64_t(shown) + 1) notAsStored.push_back(int(shown));
+        if (refNoAskedAt[k]) refNoRows.push_back(first + int(shown));
+        ++shown;
+    }
     d.setData(std::move(grid));
     // What the save passes over until a row is edited.
-    const int first = d.FixedRows();
     d.markRowsUnchanged();
     for (const int k : notAsStored) d.unmarkRow(first + k);
-    ShadeDeducteeColumns(d);
+    shadeColumns(d, &refNoRows);
 }
 
 // ===========================================================================

@@ -163,6 +163,29 @@ TEST_F(DeducteeRows, EveryStoredRowLoadsWithNullsAsEmpty) {
     EXPECT_EQ(grid.TextMatrix(4, ColAmountPaid), QStringLiteral("30.00"));
 }
 
+// Rows stored in another order than the grid's come in the grid's: by
+// challan serial (NULL first), DD record number (numbers by value, a real
+// among the whole ones, a text after them) and row, and by internal serial
+// where all three are equal.
+TEST_F(DeducteeRows, RowsComeByChallanRecordNumberAndRowWhateverTheirStoredOrder) {
+    const QString insert = QStringLiteral(
+        "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, RowNo, DECODE) "
+        "VALUES (?, 1, '2024', '26', 'Y', 1, ?, ?, ?, 101)");
+    db().execute(insert, {70, 2, 1, 1});
+    db().execute(insert, {71, 1, 2, 5});
+    db().execute(insert, {72, Value(), 1, 9});
+    db().execute(insert, {73, 1, QStringLiteral("x"), 1});
+    db().execute(insert, {65, 1, 2, 5});
+    db().execute(insert, {75, 1, 1.5, 2});
+    db().execute(insert, {76, 1, 1, 7});
+    LoadDeducteeDetails(grid, chl, cc, db(), statement(), QStringLiteral("26"));
+    QStringList serials;
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (!grid.TextMatrix(r, ColInternalSrNo).isEmpty()) serials << grid.TextMatrix(r, ColInternalSrNo);
+    EXPECT_EQ(serials, (QStringList{"72", "76", "75", "65", "71", "73", "70"}));
+    for (int r = 1; r <= 7; ++r) EXPECT_EQ(grid.TextMatrix(r, ColDeducteeName), QStringLiteral("Arun Traders")) << r;
+}
+
 // One stored number in columns of different formats, on two rows: each
 // cell shows its own column's text however often the number comes again.
 TEST_F(DeducteeRows, ANumberMetAgainShowsInEachColumnsFormat) {

@@ -135,6 +135,25 @@ TEST_F(SaveChangedRows, RowsShownOtherwiseOrMovedAreWritten) {
     EXPECT_EQ(stored("RowNo", kRows - 2), QString::number(kRows - 2));
 }
 
+// A row deleted from the table behind the editor's back moves the rows below
+// it up: the first save stores each in its new place, the next has nothing
+// to write.
+TEST_F(SaveChangedRows, RowsBelowOneDeletedFromTheTableAreStoredInTheirNewPlaces) {
+    typeAndSave(QString::number(secIdOf(QStringLiteral("194C"))));
+    db().execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE RowNo = 3"));
+    load();
+    ASSERT_EQ(back.TextMatrix(kRows - 1, ColDeducteeName), QStringLiteral("Arun Traders"));
+    ASSERT_TRUE(back.TextMatrix(kRows, ColDeducteeName).isEmpty());
+    EXPECT_EQ(back.TextMatrix(2, ColAmountPaid), QStringLiteral("200.00"));
+    EXPECT_EQ(back.TextMatrix(3, ColAmountPaid), QStringLiteral("400.00"));
+    const int written = save();
+    EXPECT_GE(written, kRows - 3);
+    EXPECT_LE(written, 2 * (kRows - 3));
+    EXPECT_EQ(stored("RowNo", 3), QStringLiteral("3"));
+    EXPECT_EQ(stored("RowNo", kRows - 1), QString::number(kRows - 1));
+    EXPECT_EQ(save(), 0);
+}
+
 // A failed save marks nothing: the rows it would have written are written
 // by the next.
 TEST_F(SaveChangedRows, AFailedSaveLeavesItsRowsToTheNext) {
