@@ -615,48 +615,74 @@ int compareStored(const Value& a, const Value& b) {
     }
 }
 
-// A stored row's place in the grid: its challan serial, DD record number
-// and grid row at the last save, and among equals its SRNO.
-struct RowOrder {
-    std::int64_t srno = 0;
-    std::array<Value, 3> key;
-};
-
-// The grid place of each SRNO of rows (their order as above), by SRNO.
-std::vector<std::pair<std::int64_t, int>> placesInOrder(const std::vector<RowOrder>& rows) {
-    std::vector<int> byPlace(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) byPlace[i] = int(i);
-    // Keys of whole numbers and NULLs only, the usual case, are sorted as
-    // numbers (a NULL below every number); any other by compareStored.
-    const bool whole = std::all_of(rows.begin(), rows.end(), [](const RowOrder& r) {
-        return std::all_of(r.key.begin(), r.key.end(), [](const Value& v) {
+// The grid places of stored rows, taken one at a time: by challan serial,
+// DD record number and grid row at the last save, and by SRNO among equals.
+// Keys of whole numbers and NULLs only, the usual case, are held and
+// sorted as numbers (a NULL below every number); once any other comes, every
+// key is held as a value and sorted by compareStored.
+class GridOrder {
+public:
+    void add(std::int64_t srno, const std::array<Value, 3>& key) {
+        const bool whole = std::all_of(key.begin(), key.end(), [](const Value& v) {
             return v.type() == Value::Type::Integer || v.isNull();
         });
-    });
-    if (whole) {
-        using Whole = std::array<std::int64_t, 7>;   // (NULL?, number) x 3, SRNO
-        std::vector<Whole> keys(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) {
+        if (whole && values_.empty()) {
+            Whole w{};
             for (size_t k = 0; k < 3; ++k) {
-                keys[i][2 * k] = rows[i].key[k].isNull() ? 0 : 1;
-                keys[i][2 * k + 1] = rows[i].key[k].toInt64();
+                w[2 * k] = key[k].isNull() ? 0 : 1;
+                w[2 * k + 1] = key[k].toInt64();
             }
-            keys[i][6] = rows[i].srno;
+            w[6] = srno;
+            whole_.push_back(w);
+            return;
         }
-        std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    } else {
-        std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) {
-            for (size_t k = 0; k < 3; ++k)
-                if (const int c = compareStored(rows[size_t(a)].key[k], rows[size_t(b)].key[k])) return c < 0;
-            return rows[size_t(a)].srno < rows[size_t(b)].srno;
-        });
+        if (values_.empty()) {
+            values_.reserve(whole_.size() + 1);
+            for (const Whole& w : whole_) {
+                std::array<Value, 3> held;
+                for (size_t k = 0; k < 3; ++k) held[k] = w[2 * k] ? Value((long long)w[2 * k + 1]) : Value();
+                values_.push_back({w[6], std::move(held)});
+            }
+            whole_ = {};
+        }
+        values_.push_back({srno, key});
     }
-    std::vector<std::pair<std::int64_t, int>> places;
-    places.reserve(rows.size());
-    for (size_t i = 0; i < byPlace.size(); ++i) places.emplace_back(rows[size_t(byPlace[i])].srno, int(i));
-    std::sort(places.begin(), places.end());
-    return places;
-}
+    int size() const { return int(values_.empty() ? whole_.size() : values_.size()); }
+
+    // Each SRNO with its grid place, by SRNO.
+    std::vector<std::pair<std::int64_t, int>> places() const {
+        const size_t n = size_t(size());
+        std::vector<int> byPlace(n);
+        for (size_t i = 0; i < n; ++i) byPlace[i] = int(i);
+        if (values_.empty()) {
+            std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) { return whole_[size_t(a)] < whole_[size_t(b)]; });
+        } else {
+            std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) {
+                const Held &x = values_[size_t(a)], &y = values_[size_t(b)];
+                for (size_t k = 0; k < 3; ++k)
+                    if (const int c = compareStored(x.key[k], y.key[k])) return c < 0;
+                return x.srno < y.srno;
+            });
+        }
+        std::vector<std::pair<std::int64_t, int>> out;
+        out.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = size_t(byPlace[i]);
+            out.emplace_back(values_.empty() ? whole_[at][6] : values_[at].srno, int(i));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    using Whole = std::array<std::int64_t, 7>;   // (NULL?, number) x 3, SRNO
+    struct Held {
+        std::int64_t srno;
+        std::array<Value, 3> key;
+    };
+    std::vector<Whole> whole_;
+    std::vector<Held> values_;
+};
 
 // The columns the grid shows, and the few the save's comparison needs: the
 // load reads no other column (the statement's key, the challan's fee).
@@ -714,11 +740,11 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     // put in its place. Only the keys of the order are sorted: sorting every
     // column of every row costs more than the rest of the read.
     std::vector<std::int64_t> codes;
-    std::vector<RowOrder> order;
+    GridOrder order;
     c.forEachRow(QStringLiteral("SELECT SRNO, DECODE, CHSRNO, DDRecNo, RowNo FROM Deductee_Trans WHERE DRCODE = ? AND "
                                 "PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
                  key, [&](const tds::db::RowView& row) {
-                     order.push_back({row.toInt64(0), {row.value(2), row.value(3), row.value(4)}});
+                     order.add(row.toInt64(0), {row.value(2), row.value(3), row.value(4)});
                      const Value v = row.value(1);
                      if (v.type() == Value::Type::Integer) {
                          codes.push_back(v.toInt64());
@@ -727,9 +753,9 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
                          if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
                      }
                  });
-    const int count = int(order.size());
+    const int count = order.size();
     // SRNO and grid place, by SRNO.
-    std::vector<std::pair<std::int64_t, int>> placeOf = placesInOrder(order);
+    const std::vector<std::pair<std::int64_t, int>> placeOf = order.places();
     order = {};
     if (count == 0) {
         LayOutDeducteeGrid(d, formNo);
@@ -816,6 +842,15 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         const Value& v = f(name);
         return v.type() == Value::Type::Integer ? wholeTexts.get(v.toInt64(), [&] { return v.toText(); }) : v.toText();
     };
+    // A column's number as numericValue reads its text, without the text
+    // for a whole number of the digits it reads exactly.
+    const auto number = [&](const char* name) {
+        const Value& v = f(name);
+        constexpr std::int64_t kExact = 100000000000000;   // 14 digits
+        if (v.type() == Value::Type::Integer && v.toInt64() > -kExact && v.toInt64() < kExact)
+            return Decimal((long long)v.toInt64());
+        return numericValue(text(name));
+    };
     const auto amountText = [&](Decimal d) { return amountTexts.get(d.units(), [&] { return formatAmount(d); }); };
     const auto amount = [&](const char* name, bool emptyWhenZero = false) {
         const Value& v = f(name);
@@ -890,7 +925,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColTdsCode, text("COLLCODE"));
         set(ColPan, text("Pan").toUpper());
 
-        const auto m = masters.find(wholeNumber(numericValue(text("DECODE"))));
+        const auto m = masters.find(wholeNumber(number("DECODE")));
         if (m != masters.end()) {
             set(ColDeducteeName, m->second.name);
             if (cells[ColPan].trimmed().isEmpty() || cells[ColPan].size() < 10) set(ColPan, m->second.pan);
@@ -909,7 +944,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColCertificateDate, date("DtTaxCert"));
         set(ColRemark, text("NLDed"));
 
-        const Decimal secId = numericValue(text("Sec_Id"));
+        const Decimal secId = number("Sec_Id");
         if (!secId.isZero()) {
             set(ColSecId, plainTexts.get(secId.units(), [&] { return plainNumber(secId); }));
         } else if (const auto s = findSection(tcs ? cells[ColTdsCode] : cells[ColSectionCode])) {
