@@ -186,6 +186,31 @@ TEST_F(DeducteeRows, RowsComeByChallanRecordNumberAndRowWhateverTheirStoredOrder
     for (int r = 1; r <= 7; ++r) EXPECT_EQ(grid.TextMatrix(r, ColDeducteeName), QStringLiteral("Arun Traders")) << r;
 }
 
+// The loaded rows' reference number cells: shaded where the row's PAN (its
+// own, or its deductee's where it stores none) is one, open for entry where
+// a deductee without one asks for it.
+TEST_F(DeducteeRows, LoadedRowsWithoutPanOpenTheirReferenceCell) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES "
+                                "(104, 'Hans Muller', 'PANNOTAVBL', 1), (105, 'Ana Silva', '', 1)"));
+    const QString insert = QStringLiteral(
+        "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, DECODE, Pan) "
+        "VALUES (?, 1, '2024', '26', 'Y', 1, 1, ?, ?, ?)");
+    struct Case {
+        int deCode;
+        const char* pan;
+        bool asked;
+    } const cases[] = {{101, "AAAPA1234A", false}, {104, nullptr, true}, {105, nullptr, true},
+                       {999, nullptr, false},      {101, nullptr, false}};
+    for (int i = 0; i < 5; ++i)
+        db().execute(insert, {80 + i, i + 1, cases[i].deCode, cases[i].pan ? Value(cases[i].pan) : Value()});
+    LoadDeducteeDetails(grid, chl, cc, db(), statement(), QStringLiteral("26"));
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid.CellBackColor(r, ColDeducteeRefNo), cases[r - 1].asked ? QColor() : QColor(224, 224, 224));
+        EXPECT_EQ(DeducteeRefNoAsked(grid, r), cases[r - 1].asked);
+    }
+}
+
 // One stored number in columns of different formats, on two rows: each
 // cell shows its own column's text however often the number comes again.
 TEST_F(DeducteeRows, ANumberMetAgainShowsInEachColumnsFormat) {
