@@ -655,7 +655,10 @@ public:
         std::vector<int> byPlace(n);
         for (size_t i = 0; i < n; ++i) byPlace[i] = int(i);
         if (values_.empty()) {
-            std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) { return whole_[size_t(a)] < whole_[size_t(b)]; });
+            // Rows saved in the grid's order are read in it: nothing to sort.
+            if (!std::is_sorted(whole_.begin(), whole_.end()))
+                std::sort(byPlace.begin(), byPlace.end(),
+                          [&](int a, int b) { return whole_[size_t(a)] < whole_[size_t(b)]; });
         } else {
             std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) {
                 const Held &x = values_[size_t(a)], &y = values_[size_t(b)];
@@ -670,7 +673,7 @@ public:
             const size_t at = size_t(byPlace[i]);
             out.emplace_back(values_.empty() ? whole_[at][6] : values_[at].srno, int(i));
         }
-        std::sort(out.begin(), out.end());
+        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
         return out;
     }
 
