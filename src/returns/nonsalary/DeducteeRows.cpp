@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <QHash>
@@ -649,8 +648,8 @@ public:
     }
     int size() const { return int(values_.empty() ? whole_.size() : values_.size()); }
 
-    // Each SRNO with its grid place, by SRNO.
-    std::vector<std::pair<std::int64_t, int>> places() const {
+    // The rows taken, by the order they were taken in, in their grid order.
+    std::vector<int> inOrder() const {
         const size_t n = size_t(size());
         std::vector<int> byPlace(n);
         for (size_t i = 0; i < n; ++i) byPlace[i] = int(i);
@@ -667,14 +666,7 @@ public:
                 return x.srno < y.srno;
             });
         }
-        std::vector<std::pair<std::int64_t, int>> out;
-        out.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            const size_t at = size_t(byPlace[i]);
-            out.emplace_back(values_.empty() ? whole_[at][6] : values_[at].srno, int(i));
-        }
-        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-        return out;
+        return byPlace;
     }
 
 private:
@@ -738,48 +730,20 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
 
     const Params key{Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)};
     // The statement's rows are read one at a time, never held whole (the
-    // grid's cells are what the load keeps): first their order and the
-    // deductee codes they hold, then the rows as the table holds them, each
-    // put in its place. Only the keys of the order are sorted: sorting every
-    // column of every row costs more than the rest of the read.
-    std::vector<std::int64_t> codes;
-    GridOrder order;
-    c.forEachRow(QStringLiteral("SELECT SRNO, DECODE, CHSRNO, DDRecNo, RowNo FROM Deductee_Trans WHERE DRCODE = ? AND "
-                                "PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
-                 key, [&](const tds::db::RowView& row) {
-                     order.add(row.toInt64(0), {row.value(2), row.value(3), row.value(4)});
-                     const Value v = row.value(1);
-                     if (v.type() == Value::Type::Integer) {
-                         codes.push_back(v.toInt64());
-                     } else {
-                         const Decimal code = numericValue(v.toText());
-                         if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
-                     }
-                 });
-    const int count = order.size();
-    // SRNO and grid place, by SRNO.
-    const std::vector<std::pair<std::int64_t, int>> placeOf = order.places();
-    order = {};
+    // grid's cells are what the load keeps), as the table holds them; then
+    // their deductees are filled in and the rows put in the grid's order.
+    // Only the keys of the order are sorted: sorting every column of every
+    // row costs more than the rest of the read.
+    const int count = int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans WHERE DRCODE = ? AND "
+                                                  "PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
+                                   key)
+                              .toInt64());
     if (count == 0) {
         LayOutDeducteeGrid(d, formNo);
         return;
     }
     if (progress.begin) progress.begin(QStringLiteral("Loading..."), count);
 
-    // The deductees of the statement, read once by the codes its rows hold.
-    std::unordered_map<long long, MasterRow> masters;
-    {
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        const std::vector<std::int64_t> asked = codes;
-        tds::db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER"),
-                                  QStringLiteral("DECODE"), std::move(codes), [&](const tds::db::RowView& row) {
-                                      const Decimal code = row.toDecimal(0);
-                                      const long long k = wholeNumber(code);
-                                      if (code != Decimal(k) || !std::binary_search(asked.begin(), asked.end(), k)) return;
-                                      masters[k] = {row.text(1), row.text(2).toUpper(), row.text(3).toUpper()};
-                                  });
-    }
     // Sections looked up by code, and the names of codes, once each.
     QHash<QString, std::optional<std::pair<QString, QString>>> sections;
     const bool tcs = st.formTag == QLatin1String("27E");
@@ -806,8 +770,8 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return *it;
     };
 
-    const int finalRows = std::max(d.Rows(), count + 2);
-    std::vector<QStringList> grid(size_t(finalRows - 1));
+    std::vector<QStringList> read;   // the rows as read
+    read.reserve(size_t(count));
     Yielder yield(progress.yield);
     // The row being read, and its columns by name, each name looked up
     // once for the whole walk.
@@ -906,17 +870,30 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return true;
     };
 
-    // Per grid place: whether the row was read, whether it stores as it is
-    // shown but for its place, and the place it was stored at (RowNo).
-    std::vector<char> read(grid.size()), asStoredElsewhere(grid.size()), refNoAskedAt(grid.size());
-    std::vector<std::int64_t> storedPlace(grid.size());
-    int added = 0;
+    // Per row read: its place in the grid's order, the deductee codes the
+    // rows hold, and what is left to fill in and to check once the
+    // deductees are read (the row's deductee, its stored PAN and reference
+    // number); whether it stores as it is shown but for those and its place,
+    // and the place it was stored at (RowNo).
+    GridOrder order;
+    std::vector<std::int64_t> codes;
+    struct Pending {
+        long long deductee = 0;
+        QString storedPan, storedRefNo;
+        std::int64_t storedPlace = 0;
+        bool asStoredElsewhere = false;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(size_t(count));
     c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
         for (int k = 0; k < columns; ++k) row.valueInto(k, current[size_t(k)]);
-        const std::int64_t srno = current[0].toInt64();
-        const auto p = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair<std::int64_t, int>(srno, INT_MIN));
-        // (Rows stored between the two reads: below the others.)
-        const int i = p != placeOf.end() && p->first == srno ? p->second : count + added++;
+        order.add(current[0].toInt64(), {f("CHSRNO"), f("DDRecNo"), f("RowNo")});
+        if (const Value& v = f("DECODE"); v.type() == Value::Type::Integer) {
+            codes.push_back(v.toInt64());
+        } else {
+            const Decimal code = numericValue(v.toText());
+            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+        }
         if (progress.step) progress.step();
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
@@ -928,12 +905,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColTdsCode, text("COLLCODE"));
         set(ColPan, text("Pan").toUpper());
 
-        const auto m = masters.find(wholeNumber(number("DECODE")));
-        if (m != masters.end()) {
-            set(ColDeducteeName, m->second.name);
-            if (cells[ColPan].trimmed().isEmpty() || cells[ColPan].size() < 10) set(ColPan, m->second.pan);
-            set(ColDeducteeRefNo, m->second.refNo);
-        }
+        Pending later{wholeNumber(number("DECODE")), text("Pan"), text("DeRefNo"), f("RowNo").toInt64(), false};
 
         set(ColAmountPaid, amount("AMTPAY"));
         set(ColPaymentDate, date("DtAmtPaid"));
@@ -992,9 +964,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         const bool asStored =
             valuesAsStored() && !secId.isZero() && wholeNumber(numericValue(cells[ColInternalSrNo])) != 0 &&
             wholeNumber(numericValue(cells[ColDDRecNo])) != 0 && cells[ColDeducteeCode] == text("DEDUCTCODE") &&
-            cells[ColPan] == text("Pan") && cells[ColGrossingUp] == text("GInd") &&
-            cells[ColDeducteeRefNo].trimmed() == text("DeRefNo") &&
-            cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
+            cells[ColGrossingUp] == text("GInd") && cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
             cells[ColSectionCode] == shownSection && cells[ColTdsCode] == shownTdsCode &&
             dateAsStored("DtAmtPaid", cells[ColPaymentDate]) && dateAsStored("DtTaxDed", cells[ColDeductionDate]) &&
             dateAsStored("DtTaxPaid", cells[ColTaxDepositedDate]) &&
@@ -1004,35 +974,54 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             amountAsStored("CHTOTTDS", cells[ColChallanTds]) &&
             amountAsStored("CHINTEREST", cells[ColChallanInterest]) &&
             amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
-        if (size_t(i) + 1 >= grid.size()) {
-            grid.resize(size_t(i) + 2);
-            read.resize(grid.size());
-            asStoredElsewhere.resize(grid.size());
-            refNoAskedAt.resize(grid.size());
-            storedPlace.resize(grid.size());
-        }
-        refNoAskedAt[size_t(i)] = refNoAsked(cells[ColPan], cells[ColDeducteeName]);
-        grid[size_t(i)] = std::move(cells);
-        read[size_t(i)] = 1;
-        asStoredElsewhere[size_t(i)] = asStored;
-        storedPlace[size_t(i)] = f("RowNo").toInt64();
+        later.asStoredElsewhere = asStored;
+        pending.push_back(std::move(later));
+        read.push_back(std::move(cells));
         yield();
     });
-    // The rows in their places, closed up over any deleted between the two
-    // reads; a row stores as it is shown where it also stays in its place.
+
+    // The deductees of the rows, read once by the codes the rows hold.
+    std::unordered_map<long long, MasterRow> masters;
+    {
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        const std::vector<std::int64_t> asked = codes;
+        tds::db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER"),
+                                  QStringLiteral("DECODE"), std::move(codes), [&](const tds::db::RowView& row) {
+                                      const Decimal code = row.toDecimal(0);
+                                      const long long k = wholeNumber(code);
+                                      if (code != Decimal(k) || !std::binary_search(asked.begin(), asked.end(), k)) return;
+                                      masters[k] = {row.text(1), row.text(2).toUpper(), row.text(3).toUpper()};
+                                  });
+    }
+
+    // The rows in the grid's order, their deductees filled in (a row's own
+    // PAN kept unless it is short); a row stores as it is shown where its
+    // PAN and reference number are the stored ones and it stays in its place.
+    const std::vector<int> byPlace = order.inOrder();
+    order = {};
+    const int shown = int(read.size());
+    std::vector<QStringList> grid(size_t(std::max(d.Rows(), shown + 2) - 1));
     const int first = d.FixedRows();
     std::vector<int> refNoRows;   // grid rows asking for the reference number
-    size_t shown = 0;
-    for (size_t k = 0; k < grid.size(); ++k) {
-        if (!read[k]) continue;
-        if (k != shown) {
-            grid[shown] = std::move(grid[k]);
-            grid[k] = QStringList();
+    for (int i = 0; i < shown; ++i) {
+        const size_t from = size_t(byPlace[size_t(i)]);
+        QStringList& cells = grid[size_t(i)];
+        cells = std::move(read[from]);
+        const Pending& later = pending[from];
+        const auto m = masters.find(later.deductee);
+        if (m != masters.end()) {
+            cells[ColDeducteeName] = m->second.name;
+            if (cells[ColPan].trimmed().isEmpty() || cells[ColPan].size() < 10) cells[ColPan] = m->second.pan;
+            cells[ColDeducteeRefNo] = m->second.refNo;
         }
-        if (!asStoredElsewhere[k] || storedPlace[k] != std::int64_t(shown) + 1) notAsStored.push_back(int(shown));
-        if (refNoAskedAt[k]) refNoRows.push_back(first + int(shown));
-        ++shown;
+        if (!later.asStoredElsewhere || cells[ColPan] != later.storedPan ||
+            cells[ColDeducteeRefNo].trimmed() != later.storedRefNo || later.storedPlace != i + 1)
+            notAsStored.push_back(i);
+        if (refNoAsked(cells[ColPan], cells[ColDeducteeName])) refNoRows.push_back(first + i);
     }
+    read = {};
+    pending = {};
     d.setData(std::move(grid));
     // What the save passes over until a row is edited.
     d.markRowsUnchanged();

@@ -154,29 +154,32 @@ TEST_F(SaveChangedRows, RowsBelowOneDeletedFromTheTableAreStoredInTheirNewPlaces
     EXPECT_EQ(save(), 0);
 }
 
-// Rows stored and deleted by another hand between the load's read of the
-// statement's order and its read of the rows: the deleted row is left out
-// and the rows close up over it, the new one comes below the others; the
-// first save stores every row in its place.
-TEST_F(SaveChangedRows, RowsStoredOrDeletedWhileTheLoadReadsAreShownOrLeftOut) {
+// Rows deleted and stored by another hand once the load has counted the
+// statement's rows: the rows read are shown, in their order (the new row
+// after the stored one it ties with), however many the count said; the
+// first save stores each in its place.
+TEST_F(SaveChangedRows, RowsStoredOrDeletedAfterTheLoadCountedThemComeInTheirPlaces) {
     typeAndSave(QString::number(secIdOf(QStringLiteral("194C"))));
     DeducteeProgress meanwhile;
+    int counted = 0;
     meanwhile.begin = [&](const QString&, int rows) {
         if (rows == 0) return;
-        db().execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE RowNo = 2"));
+        counted = rows;
+        db().execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE RowNo IN (2, 3)"));
         db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, "
                                     "DDRecNo, RowNo, DECODE, AMTPAY) VALUES (1000, 1, '2024', '26', 'Y', 1, 1, 1, 1, 101, 9)"));
     };
     LoadDeducteeDetails(back, chl, cc, db(), statement(), QStringLiteral("26"), meanwhile);
+    EXPECT_EQ(counted, kRows);
     EXPECT_EQ(back.TextMatrix(1, ColAmountPaid), QStringLiteral("100.00"));
-    EXPECT_EQ(back.TextMatrix(2, ColAmountPaid), QStringLiteral("300.00"));
+    EXPECT_EQ(back.TextMatrix(2, ColInternalSrNo), QStringLiteral("1000"));
+    EXPECT_EQ(back.TextMatrix(2, ColAmountPaid), QStringLiteral("9.00"));
+    EXPECT_EQ(back.TextMatrix(3, ColAmountPaid), QStringLiteral("400.00"));
     EXPECT_EQ(back.TextMatrix(kRows - 1, ColAmountPaid), QString::number(100 * kRows) + QStringLiteral(".00"));
-    EXPECT_EQ(back.TextMatrix(kRows, ColInternalSrNo), QStringLiteral("1000"));
-    EXPECT_EQ(back.TextMatrix(kRows, ColAmountPaid), QStringLiteral("9.00"));
-    EXPECT_TRUE(back.TextMatrix(kRows + 1, ColDeducteeName).isEmpty());
+    EXPECT_TRUE(back.TextMatrix(kRows, ColDeducteeName).isEmpty());
     EXPECT_GE(save(), kRows - 2);
     EXPECT_EQ(stored("RowNo", 2), QStringLiteral("2"));
-    EXPECT_EQ(stored("RowNo", kRows), QString::number(kRows));
+    EXPECT_EQ(stored("RowNo", kRows - 1), QString::number(kRows - 1));
     EXPECT_EQ(save(), 0);
 }
 
