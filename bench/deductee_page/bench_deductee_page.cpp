@@ -82,6 +82,12 @@ int main(int argc, char** argv) {
                 "(target at most 2)\n",
                 kRows, shown, load.ms(), read.ms(), load.ms() / read.ms());
     tds::bench::printSpread("load / reading the rows", load, read);
+    // Each run's pair, in the order run: a load that swings from run to run
+    // shows here, though the medians hide it.
+    std::printf("  each run (load / reading the rows):");
+    for (size_t i = 0; i < load.runs().size() && i < read.runs().size(); ++i)
+        std::printf(" %.0f/%.0f", load.runs()[i], read.runs()[i]);
+    std::printf(" ms\n");
     std::printf("  resident memory: %.0f MB before the last load, at most %.0f MB during it, %.0f MB with the grid "
                 "loaded, %.0f MB after the grid is gone\n",
                 before, peak, loadedMb, afterMb);

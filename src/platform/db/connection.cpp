@@ -704,6 +704,23 @@ int RowView::count() const { return sqlite3_column_count(s_); }
 bool RowView::isNull(int column) const { return sqlite3_column_type(s_, column) == SQLITE_NULL; }
 Value RowView::value(int column) const { return columnValue(s_, column); }
 
+void RowView::valueInto(int column, Value& v) const {
+    const QString* held = v.textIf();
+    if (held && sqlite3_column_type(s_, column) == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_column_text(s_, column));
+        const int n = sqlite3_column_bytes(s_, column);
+        // Compared in place while the bytes are ASCII (one UTF-16 unit each);
+        // a text with any other character is made afresh.
+        if (p && held->size() == n) {
+            const ushort* u = held->utf16();
+            int i = 0;
+            while (i < n && p[i] < 0x80 && u[i] == p[i]) ++i;
+            if (i == n) return;
+        }
+    }
+    v = columnValue(s_, column);
+}
+
 QString RowView::text(int column) const {
     switch (sqlite3_column_type(s_, column)) {
     case SQLITE_TEXT:

@@ -99,6 +99,11 @@ public:
     bool isNull(int column) const;
     // The value as a recordset would hold it.
     Value value(int column) const;
+    // The same value into v, which keeps its own string where it already
+    // holds the column's text: a walk that reads each row into the same
+    // values makes one string for a text repeated from row to row, shared by
+    // whatever took copies of it.
+    void valueInto(int column, Value& v) const;
     // Its text: what value(column).toText() gives, without the Value.
     QString text(int column) const;
     // The same text as UTF-8 bytes, for a reader that makes the QString on

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <QHash>
@@ -409,7 +411,20 @@ DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& d, const FlexGrid& 
     return out;
 }
 
-void ShadeDeducteeColumns(FlexGrid& d) {
+namespace {
+
+// Whether a row of this PAN and deductee name asks for the deductee's
+// reference number.
+bool refNoAsked(const QString& panCell, const QString& name) {
+    const QString pan = panCell.trimmed();
+    if (pan.isEmpty()) return !name.trimmed().isEmpty();
+    return !DIZO_Main::IsPanForm(pan.toUpper());
+}
+
+// The shaded columns of rows 1 on, but the reference number of the rows
+// that ask for it (`asked`: their grid rows, or every row's read from the
+// grid when null).
+void shadeColumns(FlexGrid& d, const std::vector<int>* asked) {
     static constexpr int kShaded[] = {ColBankBranchCode, ColChallanDepositDate, ColChallanNo,     ColChallanTds,
                                       ColChallanInterest, ColChallanOthers,    ColChallanTotal,  ColTotalTaxDeducted,
                                       ColTdsCode,         ColDeducteeRefNo,    ColChallanFee,    ColPan,
@@ -423,15 +438,22 @@ void ShadeDeducteeColumns(FlexGrid& d) {
         } catch (...) {
         }
     }
+    if (asked) {
+        for (const int r : *asked)
+            if (r >= 1 && r <= last) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
+        return;
+    }
     for (int r = 1; r <= last; ++r)
         if (DeducteeRefNoAsked(d, r)) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
 }
 
+} // namespace
+
+void ShadeDeducteeColumns(FlexGrid& d) { shadeColumns(d, nullptr); }
+
 bool DeducteeRefNoAsked(const FlexGrid& d, int row) {
     if (row < 1 || row >= d.Rows()) return false;
-    const QString pan = d.TextMatrix(row, ColPan).trimmed();
-    if (pan.isEmpty()) return !d.TextMatrix(row, ColDeducteeName).trimmed().isEmpty();
-    return !DIZO_Main::IsPanForm(pan.toUpper());
+    return refNoAsked(d.TextMatrix(row, ColPan), d.TextMatrix(row, ColDeducteeName));
 }
 
 void ShowDeducteeRefNoAsked(FlexGrid& d, int row) {
@@ -552,6 +574,111 @@ private:
     QElapsedTimer t_;
 };
 
+// Two stored values as SQLite orders them (ascending, without a collation):
+// NULL first, then numbers by their value, texts, then blobs, each by their
+// bytes. Negative, zero or positive.
+int compareStored(const Value& a, const Value& b) {
+    const auto rank = [](const Value& v) {
+        switch (v.type()) {
+        case Value::Type::Null: return 0;
+        case Value::Type::Integer:
+        case Value::Type::Real: return 1;
+        case Value::Type::Text: return 2;
+        case Value::Type::Blob: return 3;
+        }
+        return 0;
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    const auto bytes = [](const QByteArray& x, const QByteArray& y) {
+        const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        return c != 0 ? c : (x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0);
+    };
+    switch (ra) {
+    case 1: {
+        if (a.type() == Value::Type::Integer && b.type() == Value::Type::Integer) {
+            const std::int64_t x = a.toInt64(), y = b.toInt64();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        // Exact for every 64-bit whole number, as SQLite compares them.
+        const auto number = [](const Value& v) {
+            return v.type() == Value::Type::Integer ? static_cast<long double>(v.toInt64())
+                                                    : static_cast<long double>(v.toDouble());
+        };
+        const long double x = number(a), y = number(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case 2: return bytes(a.textIf()->toUtf8(), b.textIf()->toUtf8());
+    case 3: return bytes(a.toBlob(), b.toBlob());
+    default: return 0;
+    }
+}
+
+// The grid places of stored rows, taken one at a time: by challan serial,
+// DD record number and grid row at the last save, and by SRNO among equals.
+// Keys of whole numbers and NULLs only, the usual case, are held and
+// sorted as numbers (a NULL below every number); once any other comes, every
+// key is held as a value and sorted by compareStored.
+class GridOrder {
+public:
+    void add(std::int64_t srno, const std::array<Value, 3>& key) {
+        const bool whole = std::all_of(key.begin(), key.end(), [](const Value& v) {
+            return v.type() == Value::Type::Integer || v.isNull();
+        });
+        if (whole && values_.empty()) {
+            Whole w{};
+            for (size_t k = 0; k < 3; ++k) {
+                w[2 * k] = key[k].isNull() ? 0 : 1;
+                w[2 * k + 1] = key[k].toInt64();
+            }
+            w[6] = srno;
+            whole_.push_back(w);
+            return;
+        }
+        if (values_.empty()) {
+            values_.reserve(whole_.size() + 1);
+            for (const Whole& w : whole_) {
+                std::array<Value, 3> held;
+                for (size_t k = 0; k < 3; ++k) held[k] = w[2 * k] ? Value((long long)w[2 * k + 1]) : Value();
+                values_.push_back({w[6], std::move(held)});
+            }
+            whole_ = {};
+        }
+        values_.push_back({srno, key});
+    }
+    int size() const { return int(values_.empty() ? whole_.size() : values_.size()); }
+
+    // The rows taken, by the order they were taken in, in their grid order.
+    std::vector<int> inOrder() const {
+        const size_t n = size_t(size());
+        std::vector<int> byPlace(n);
+        for (size_t i = 0; i < n; ++i) byPlace[i] = int(i);
+        if (values_.empty()) {
+            // Rows saved in the grid's order are read in it: nothing to sort.
+            if (!std::is_sorted(whole_.begin(), whole_.end()))
+                std::sort(byPlace.begin(), byPlace.end(),
+                          [&](int a, int b) { return whole_[size_t(a)] < whole_[size_t(b)]; });
+        } else {
+            std::sort(byPlace.begin(), byPlace.end(), [&](int a, int b) {
+                const Held &x = values_[size_t(a)], &y = values_[size_t(b)];
+                for (size_t k = 0; k < 3; ++k)
+                    if (const int c = compareStored(x.key[k], y.key[k])) return c < 0;
+                return x.srno < y.srno;
+            });
+        }
+        return byPlace;
+    }
+
+private:
+    using Whole = std::array<std::int64_t, 7>;   // (NULL?, number) x 3, SRNO
+    struct Held {
+        std::int64_t srno;
+        std::array<Value, 3> key;
+    };
+    std::vector<Whole> whole_;
+    std::vector<Held> values_;
+};
+
 // The columns the grid shows, and the few the save's comparison needs: the
 // load reads no other column (the statement's key, the challan's fee).
 const char* const kLoadedColumns[] = {
@@ -584,7 +711,7 @@ const QStringList& loadedNames() {
 const QString& loadSql() {
     static const QString sql =
         QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
-                       "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
+                       "AND QUARTER = ? AND FQUARTER = ?")
             .arg(loadedNames().join(QStringLiteral(", ")));
     return sql;
 }
@@ -602,38 +729,21 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     LayOutDeducteeGrid(d, formNo);
 
     const Params key{Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)};
-    // The statement's rows are read as they are shown, one at a time, never
-    // held whole (the grid's cells are what the load keeps): first the
-    // deductee codes they hold and their number, then the rows.
-    std::vector<std::int64_t> codes;
-    int count = 0;
-    c.forEachRow(QStringLiteral("SELECT DECODE FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
-                                "AND QUARTER = ? AND FQUARTER = ?"),
-                 key, [&](const tds::db::RowView& row) {
-                     ++count;
-                     const Decimal code = numericValue(row.text(0));
-                     if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
-                 });
+    // The statement's rows are read one at a time, never held whole (the
+    // grid's cells are what the load keeps), as the table holds them; then
+    // their deductees are filled in and the rows put in the grid's order.
+    // Only the keys of the order are sorted: sorting every column of every
+    // row costs more than the rest of the read.
+    const int count = int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans WHERE DRCODE = ? AND "
+                                                  "PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
+                                   key)
+                              .toInt64());
     if (count == 0) {
         LayOutDeducteeGrid(d, formNo);
         return;
     }
     if (progress.begin) progress.begin(QStringLiteral("Loading..."), count);
 
-    // The deductees of the statement, read once by the codes its rows hold.
-    std::unordered_map<long long, MasterRow> masters;
-    {
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        const std::vector<std::int64_t> asked = codes;
-        tds::db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER"),
-                                  QStringLiteral("DECODE"), std::move(codes), [&](const tds::db::RowView& row) {
-                                      const Decimal code = row.toDecimal(0);
-                                      const long long k = wholeNumber(code);
-                                      if (code != Decimal(k) || !std::binary_search(asked.begin(), asked.end(), k)) return;
-                                      masters[k] = {row.text(1), row.text(2).toUpper(), row.text(3).toUpper()};
-                                  });
-    }
     // Sections looked up by code, and the names of codes, once each.
     QHash<QString, std::optional<std::pair<QString, QString>>> sections;
     const bool tcs = st.formTag == QLatin1String("27E");
@@ -660,8 +770,8 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return *it;
     };
 
-    const int finalRows = std::max(d.Rows(), count + 2);
-    std::vector<QStringList> grid(size_t(finalRows - 1));
+    std::vector<QStringList> read;   // the rows as read
+    read.reserve(size_t(count));
     Yielder yield(progress.yield);
     // The row being read, and its columns by name, each name looked up
     // once for the whole walk.
@@ -698,6 +808,15 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     const auto text = [&](const char* name) {
         const Value& v = f(name);
         return v.type() == Value::Type::Integer ? wholeTexts.get(v.toInt64(), [&] { return v.toText(); }) : v.toText();
+    };
+    // A column's number as numericValue reads its text, without the text
+    // for a whole number of the digits it reads exactly.
+    const auto number = [&](const char* name) {
+        const Value& v = f(name);
+        constexpr std::int64_t kExact = 100000000000000;   // 14 digits
+        if (v.type() == Value::Type::Integer && v.toInt64() > -kExact && v.toInt64() < kExact)
+            return Decimal((long long)v.toInt64());
+        return numericValue(text(name));
     };
     const auto amountText = [&](Decimal d) { return amountTexts.get(d.units(), [&] { return formatAmount(d); }); };
     const auto amount = [&](const char* name, bool emptyWhenZero = false) {
@@ -751,9 +870,30 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return true;
     };
 
-    int i = 0;
+    // Per row read: its place in the grid's order, the deductee codes the
+    // rows hold, and what is left to fill in and to check once the
+    // deductees are read (the row's deductee, its stored PAN and reference
+    // number); whether it stores as it is shown but for those and its place,
+    // and the place it was stored at (RowNo).
+    GridOrder order;
+    std::vector<std::int64_t> codes;
+    struct Pending {
+        long long deductee = 0;
+        QString storedPan, storedRefNo;
+        std::int64_t storedPlace = 0;
+        bool asStoredElsewhere = false;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(size_t(count));
     c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
-        for (int k = 0; k < columns; ++k) current[size_t(k)] = row.value(k);
+        for (int k = 0; k < columns; ++k) row.valueInto(k, current[size_t(k)]);
+        order.add(current[0].toInt64(), {f("CHSRNO"), f("DDRecNo"), f("RowNo")});
+        if (const Value& v = f("DECODE"); v.type() == Value::Type::Integer) {
+            codes.push_back(v.toInt64());
+        } else {
+            const Decimal code = numericValue(v.toText());
+            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+        }
         if (progress.step) progress.step();
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
@@ -765,12 +905,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColTdsCode, text("COLLCODE"));
         set(ColPan, text("Pan").toUpper());
 
-        const auto m = masters.find(wholeNumber(numericValue(text("DECODE"))));
-        if (m != masters.end()) {
-            set(ColDeducteeName, m->second.name);
-            if (cells[ColPan].trimmed().isEmpty() || cells[ColPan].size() < 10) set(ColPan, m->second.pan);
-            set(ColDeducteeRefNo, m->second.refNo);
-        }
+        Pending later{wholeNumber(number("DECODE")), text("Pan"), text("DeRefNo"), f("RowNo").toInt64(), false};
 
         set(ColAmountPaid, amount("AMTPAY"));
         set(ColPaymentDate, date("DtAmtPaid"));
@@ -784,7 +919,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColCertificateDate, date("DtTaxCert"));
         set(ColRemark, text("NLDed"));
 
-        const Decimal secId = numericValue(text("Sec_Id"));
+        const Decimal secId = number("Sec_Id");
         if (!secId.isZero()) {
             set(ColSecId, plainTexts.get(secId.units(), [&] { return plainNumber(secId); }));
         } else if (const auto s = findSection(tcs ? cells[ColTdsCode] : cells[ColSectionCode])) {
@@ -829,9 +964,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         const bool asStored =
             valuesAsStored() && !secId.isZero() && wholeNumber(numericValue(cells[ColInternalSrNo])) != 0 &&
             wholeNumber(numericValue(cells[ColDDRecNo])) != 0 && cells[ColDeducteeCode] == text("DEDUCTCODE") &&
-            cells[ColPan] == text("Pan") && cells[ColGrossingUp] == text("GInd") &&
-            f("RowNo").toInt64() == i + 1 && cells[ColDeducteeRefNo].trimmed() == text("DeRefNo") &&
-            cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
+            cells[ColGrossingUp] == text("GInd") && cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
             cells[ColSectionCode] == shownSection && cells[ColTdsCode] == shownTdsCode &&
             dateAsStored("DtAmtPaid", cells[ColPaymentDate]) && dateAsStored("DtTaxDed", cells[ColDeductionDate]) &&
             dateAsStored("DtTaxPaid", cells[ColTaxDepositedDate]) &&
@@ -841,20 +974,59 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             amountAsStored("CHTOTTDS", cells[ColChallanTds]) &&
             amountAsStored("CHINTEREST", cells[ColChallanInterest]) &&
             amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
-        if (!asStored) notAsStored.push_back(i);
-
-        // (Rows stored between the count and this read: the grid grows.)
-        if (size_t(i) + 1 >= grid.size()) grid.resize(size_t(i) + 2);
-        grid[size_t(i)] = std::move(cells);
-        ++i;
+        later.asStoredElsewhere = asStored;
+        pending.push_back(std::move(later));
+        read.push_back(std::move(cells));
         yield();
     });
+
+    // The deductees of the rows, read once by the codes the rows hold.
+    std::unordered_map<long long, MasterRow> masters;
+    {
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        const std::vector<std::int64_t> asked = codes;
+        tds::db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER"),
+                                  QStringLiteral("DECODE"), std::move(codes), [&](const tds::db::RowView& row) {
+                                      const Decimal code = row.toDecimal(0);
+                                      const long long k = wholeNumber(code);
+                                      if (code != Decimal(k) || !std::binary_search(asked.begin(), asked.end(), k)) return;
+                                      masters[k] = {row.text(1), row.text(2).toUpper(), row.text(3).toUpper()};
+                                  });
+    }
+
+    // The rows in the grid's order, their deductees filled in (a row's own
+    // PAN kept unless it is short); a row stores as it is shown where its
+    // PAN and reference number are the stored ones and it stays in its place.
+    const std::vector<int> byPlace = order.inOrder();
+    order = {};
+    const int shown = int(read.size());
+    std::vector<QStringList> grid(size_t(std::max(d.Rows(), shown + 2) - 1));
+    const int first = d.FixedRows();
+    std::vector<int> refNoRows;   // grid rows asking for the reference number
+    for (int i = 0; i < shown; ++i) {
+        const size_t from = size_t(byPlace[size_t(i)]);
+        QStringList& cells = grid[size_t(i)];
+        cells = std::move(read[from]);
+        const Pending& later = pending[from];
+        const auto m = masters.find(later.deductee);
+        if (m != masters.end()) {
+            cells[ColDeducteeName] = m->second.name;
+            if (cells[ColPan].trimmed().isEmpty() || cells[ColPan].size() < 10) cells[ColPan] = m->second.pan;
+            cells[ColDeducteeRefNo] = m->second.refNo;
+        }
+        if (!later.asStoredElsewhere || cells[ColPan] != later.storedPan ||
+            cells[ColDeducteeRefNo].trimmed() != later.storedRefNo || later.storedPlace != i + 1)
+            notAsStored.push_back(i);
+        if (refNoAsked(cells[ColPan], cells[ColDeducteeName])) refNoRows.push_back(first + i);
+    }
+    read = {};
+    pending = {};
     d.setData(std::move(grid));
     // What the save passes over until a row is edited.
-    const int first = d.FixedRows();
     d.markRowsUnchanged();
     for (const int k : notAsStored) d.unmarkRow(first + k);
-    ShadeDeducteeColumns(d);
+    shadeColumns(d, &refNoRows);
 }
 
 // ===========================================================================

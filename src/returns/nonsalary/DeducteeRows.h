@@ -194,7 +194,8 @@ QString SurchargeCessNotApplied(const QString& formTag, const QString& yearEnd, 
 // ---- rows of Deductee_Trans
 
 // Fills the grid with the statement's stored rows (ordered by challan
-// serial, DD record number, grid row at the last save), lays it out afresh
+// serial, DD record number, grid row at the last save, as SQLite orders
+// them, and by internal serial among equals), lays it out afresh
 // first and leaves at least one empty row below the last entry; then shades
 // it and copies the challans in. Every stored row is shown, a NULL reading
 // as empty. The rows are read one at a time into the grid's cells (never

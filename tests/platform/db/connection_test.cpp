@@ -1,6 +1,7 @@
 #include <future>
 #include <map>
 #include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -563,6 +564,34 @@ TEST_F(DbFixture, RowsReadInPassingMatchTheRecordset) {
     });
     EXPECT_EQ(n, 3u);
     EXPECT_THROW(c.forEachRow("SELECT Nope FROM [24_T]", {}, [](const RowView&) {}), DbError);
+}
+
+// Each row read into the same values: every value is the row's own, and a
+// text repeated from the row before keeps the string already held; a text
+// of the same length that differs (in an ASCII letter, or as a character
+// whose UTF-8 bytes number as many as the held text's letters), a number
+// after its own digits as text, or NULL, each replace it.
+TEST_F(DbFixture, ValuesReadIntoTheSameKeepOnlyTheTextRepeated) {
+    const std::vector<Value> names = {Value("194C"), Value("194C"), Value("194D"), Value("ab"),
+                                      Value(QStringLiteral("\u00e9")), Value("12"), Value(12), Value(),
+                                      Value("")};
+    c.execute("CREATE TABLE Typeless (n INTEGER, v)");   // each value keeps its own type
+    for (std::size_t i = 0; i < names.size(); ++i)
+        c.execute("INSERT INTO Typeless (n, v) VALUES (?, ?)", {Value(int(i)), names[i]});
+    Value held;
+    QString before;
+    std::vector<bool> kept;
+    std::size_t n = 0;
+    c.forEachRow("SELECT v FROM Typeless ORDER BY n", {}, [&](const RowView& row) {
+        before = held.textIf() ? *held.textIf() : QString();
+        row.valueInto(0, held);
+        EXPECT_EQ(held, row.value(0)) << n;
+        EXPECT_EQ(held.type(), names[n].type()) << n;
+        kept.push_back(held.textIf() && !before.isNull() && held.textIf()->constData() == before.constData());
+        ++n;
+    });
+    ASSERT_EQ(n, names.size());
+    EXPECT_EQ(kept, (std::vector<bool>{false, true, false, false, false, false, false, false, false}));
 }
 
 // Keys close together are read in one pass over their range, scattered keys

@@ -163,6 +163,54 @@ TEST_F(DeducteeRows, EveryStoredRowLoadsWithNullsAsEmpty) {
     EXPECT_EQ(grid.TextMatrix(4, ColAmountPaid), QStringLiteral("30.00"));
 }
 
+// Rows stored in another order than the grid's come in the grid's: by
+// challan serial (NULL first), DD record number (numbers by value, a real
+// among the whole ones, a text after them) and row, and by internal serial
+// where all three are equal.
+TEST_F(DeducteeRows, RowsComeByChallanRecordNumberAndRowWhateverTheirStoredOrder) {
+    const QString insert = QStringLiteral(
+        "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, RowNo, DECODE) "
+        "VALUES (?, 1, '2024', '26', 'Y', 1, ?, ?, ?, 101)");
+    db().execute(insert, {70, 2, 1, 1});
+    db().execute(insert, {71, 1, 2, 5});
+    db().execute(insert, {72, Value(), 1, 9});
+    db().execute(insert, {73, 1, QStringLiteral("x"), 1});
+    db().execute(insert, {65, 1, 2, 5});
+    db().execute(insert, {75, 1, 1.5, 2});
+    db().execute(insert, {76, 1, 1, 7});
+    LoadDeducteeDetails(grid, chl, cc, db(), statement(), QStringLiteral("26"));
+    QStringList serials;
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (!grid.TextMatrix(r, ColInternalSrNo).isEmpty()) serials << grid.TextMatrix(r, ColInternalSrNo);
+    EXPECT_EQ(serials, (QStringList{"72", "76", "75", "65", "71", "73", "70"}));
+    for (int r = 1; r <= 7; ++r) EXPECT_EQ(grid.TextMatrix(r, ColDeducteeName), QStringLiteral("Arun Traders")) << r;
+}
+
+// The loaded rows' reference number cells: shaded where the row's PAN (its
+// own, or its deductee's where it stores none) is one, open for entry where
+// a deductee without one asks for it.
+TEST_F(DeducteeRows, LoadedRowsWithoutPanOpenTheirReferenceCell) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES "
+                                "(104, 'Hans Muller', 'PANNOTAVBL', 1), (105, 'Ana Silva', '', 1)"));
+    const QString insert = QStringLiteral(
+        "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, DECODE, Pan) "
+        "VALUES (?, 1, '2024', '26', 'Y', 1, 1, ?, ?, ?)");
+    struct Case {
+        int deCode;
+        const char* pan;
+        bool asked;
+    } const cases[] = {{101, "AAAPA1234A", false}, {104, nullptr, true}, {105, nullptr, true},
+                       {999, nullptr, false},      {101, nullptr, false}};
+    for (int i = 0; i < 5; ++i)
+        db().execute(insert, {80 + i, i + 1, cases[i].deCode, cases[i].pan ? Value(cases[i].pan) : Value()});
+    LoadDeducteeDetails(grid, chl, cc, db(), statement(), QStringLiteral("26"));
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid.CellBackColor(r, ColDeducteeRefNo), cases[r - 1].asked ? QColor() : QColor(224, 224, 224));
+        EXPECT_EQ(DeducteeRefNoAsked(grid, r), cases[r - 1].asked);
+    }
+}
+
 // One stored number in columns of different formats, on two rows: each
 // cell shows its own column's text however often the number comes again.
 TEST_F(DeducteeRows, ANumberMetAgainShowsInEachColumnsFormat) {

@@ -135,6 +135,54 @@ TEST_F(SaveChangedRows, RowsShownOtherwiseOrMovedAreWritten) {
     EXPECT_EQ(stored("RowNo", kRows - 2), QString::number(kRows - 2));
 }
 
+// A row deleted from the table behind the editor's back moves the rows below
+// it up: the first save stores each in its new place, the next has nothing
+// to write.
+TEST_F(SaveChangedRows, RowsBelowOneDeletedFromTheTableAreStoredInTheirNewPlaces) {
+    typeAndSave(QString::number(secIdOf(QStringLiteral("194C"))));
+    db().execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE RowNo = 3"));
+    load();
+    ASSERT_EQ(back.TextMatrix(kRows - 1, ColDeducteeName), QStringLiteral("Arun Traders"));
+    ASSERT_TRUE(back.TextMatrix(kRows, ColDeducteeName).isEmpty());
+    EXPECT_EQ(back.TextMatrix(2, ColAmountPaid), QStringLiteral("200.00"));
+    EXPECT_EQ(back.TextMatrix(3, ColAmountPaid), QStringLiteral("400.00"));
+    const int written = save();
+    EXPECT_GE(written, kRows - 3);
+    EXPECT_LE(written, 2 * (kRows - 3));
+    EXPECT_EQ(stored("RowNo", 3), QStringLiteral("3"));
+    EXPECT_EQ(stored("RowNo", kRows - 1), QString::number(kRows - 1));
+    EXPECT_EQ(save(), 0);
+}
+
+// Rows deleted and stored by another hand once the load has counted the
+// statement's rows: the rows read are shown, in their order (the new row
+// after the stored one it ties with), however many the count said; the
+// first save stores each in its place.
+TEST_F(SaveChangedRows, RowsStoredOrDeletedAfterTheLoadCountedThemComeInTheirPlaces) {
+    typeAndSave(QString::number(secIdOf(QStringLiteral("194C"))));
+    DeducteeProgress meanwhile;
+    int counted = 0;
+    meanwhile.begin = [&](const QString&, int rows) {
+        if (rows == 0) return;
+        counted = rows;
+        db().execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE RowNo IN (2, 3)"));
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, "
+                                    "DDRecNo, RowNo, DECODE, AMTPAY) VALUES (1000, 1, '2024', '26', 'Y', 1, 1, 1, 1, 101, 9)"));
+    };
+    LoadDeducteeDetails(back, chl, cc, db(), statement(), QStringLiteral("26"), meanwhile);
+    EXPECT_EQ(counted, kRows);
+    EXPECT_EQ(back.TextMatrix(1, ColAmountPaid), QStringLiteral("100.00"));
+    EXPECT_EQ(back.TextMatrix(2, ColInternalSrNo), QStringLiteral("1000"));
+    EXPECT_EQ(back.TextMatrix(2, ColAmountPaid), QStringLiteral("9.00"));
+    EXPECT_EQ(back.TextMatrix(3, ColAmountPaid), QStringLiteral("400.00"));
+    EXPECT_EQ(back.TextMatrix(kRows - 1, ColAmountPaid), QString::number(100 * kRows) + QStringLiteral(".00"));
+    EXPECT_TRUE(back.TextMatrix(kRows, ColDeducteeName).isEmpty());
+    EXPECT_GE(save(), kRows - 2);
+    EXPECT_EQ(stored("RowNo", 2), QStringLiteral("2"));
+    EXPECT_EQ(stored("RowNo", kRows - 1), QString::number(kRows - 1));
+    EXPECT_EQ(save(), 0);
+}
+
 // A failed save marks nothing: the rows it would have written are written
 // by the next.
 TEST_F(SaveChangedRows, AFailedSaveLeavesItsRowsToTheNext) {
