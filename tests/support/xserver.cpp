@@ -41,10 +41,22 @@ OwnXServer::OwnXServer(bool windowManager) {
         manager_->setProcessChannelMode(QProcess::SeparateChannels);
         manager_->start(openbox, {QStringLiteral("--sm-disable")});
         if (!manager_->waitForStarted(10000)) return;
-        // The manager takes the screen in a moment; a child that needs its
-        // frames waits for them on its window as well.
-        QTest::qWait(700);
-        if (manager_->state() != QProcess::Running) return;
+        // The manager takes the screen in a moment, on a busy machine in
+        // more: the child starts once it has (it then names the desktops
+        // on the root window), so that its windows map under the manager.
+        // A child that needs its frames waits for them on its window too.
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        QElapsedTimer taken;
+        taken.start();
+        bool managed = false;
+        while (!managed && taken.elapsed() < 20000 && manager_->state() == QProcess::Running) {
+            QProcess ask;
+            ask.setProcessEnvironment(env);
+            ask.start(xdotool, {QStringLiteral("get_num_desktops")});
+            managed = ask.waitForFinished(5000) && ask.exitStatus() == QProcess::NormalExit && ask.exitCode() == 0;
+            if (!managed) QTest::qWait(50);
+        }
+        if (!managed || manager_->state() != QProcess::Running) return;
     }
     display_ = display;
 }
