@@ -9,6 +9,7 @@
 #include "platform/files/workbook.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "shell/DIZO_Lookups.h"
 #include "returns/salary/Frm24_Import.h"
 #include "returns/salary/SalaryDetailsColumns.h"
 #include "revised/Corr24Salary.h"
@@ -190,29 +191,121 @@ QStringList Corr24ImportRows::operator()(const tds::files::Sheet& sheet, int r) 
 
 void ShowCorr24ImportTips(Frm24_Q_NewLatest&) {}
 
-bool ImportCorr24FromExcel(Frm24_Q_NewLatest& w, int kind) {
-    tds::ui::FlexGrid* grid = kind == 1 ? w.Flx : kind == 2 ? w.Flx1 : w.flxSal;
-    tds::returns::SheetImport import;
-    import.sheetName = Corr24ImportSheet(kind);
-    import.keyColumns = Corr24ImportKeyColumns(kind);
-    import.keepBlankRow = true;
-    import.reading = [&w] {
-        w.lblStat->setText(QStringLiteral("Importing..."));
-        w.lblStat->show();
-        w.pbr->setRange(0, 0);
-        w.pbr->show();
-    };
-    import.progress = [&w](int done, int total) {
-        if (w.pbr->maximum() != std::max(total, 1)) w.pbr->setRange(0, std::max(total, 1));
-        w.pbr->setValue(std::min(done, w.pbr->maximum()));
-    };
+namespace {
+
+tds::ui::FlexGrid* gridOf(Frm24_Q_NewLatest& w, int kind) { return kind == 1 ? w.Flx : kind == 2 ? w.Flx1 : w.flxSal; }
+
+Corr24ImportContext contextOf(Frm24_Q_NewLatest& w, int kind) {
     Corr24ImportContext ctx;
     ctx.kind = kind;
     ctx.drCode = w.CurDrCode;
+    const tds::ui::FlexGrid* grid = gridOf(w, kind);
     for (int col = 0; col < grid->Cols(); ++col) ctx.headings << grid->TextMatrix(0, col);
+    return ctx;
+}
+
+// The sheet of a kind as the import reads it: each column placed by its
+// heading.
+tds::returns::SheetImport sheetImportOf(const Corr24ImportContext& ctx) {
+    tds::returns::SheetImport import;
+    import.sheetName = Corr24ImportSheet(ctx.kind);
+    import.keyColumns = Corr24ImportKeyColumns(ctx.kind);
+    import.keepBlankRow = true;
+    // "Empty Workbook" beside each import; its refusals name it.
+    import.layoutCommand = true;
+    import.sheetColumns = [ctx](const tds::files::Sheet& sheet) { return Corr24ImportKinds(ctx, sheet); };
+    return import;
+}
+
+// The caption of a grid heading as a sheet heads the column: its first line.
+QString captionOf(const QString& heading) {
+    for (const QString& line : heading.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
+        if (!line.simplified().isEmpty()) return line.simplified();
+    return QString();
+}
+
+} // namespace
+
+tds::returns::LayoutWorkbook Corr24LayoutWorkbook(int kind, const tds::ui::FlexGrid& grid, const QDate& date) {
+    tds::returns::LayoutWorkbook book;
+    book.fileName = QStringLiteral("Form24%1Correction.xlsx")
+                        .arg(kind == 1 ? QStringLiteral("Deductees") : kind == 2 ? QStringLiteral("Challans")
+                                                                                 : QStringLiteral("Salary"));
+    book.date = date;
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    // The example of a grid column where its kind's own would mislead: a
+    // row added by the correction, its figures agreeing; the columns of the
+    // statement corrected ("Last ...") and the sums the window works out
+    // left empty.
+    std::map<int, QString> example;
+    if (kind == 1) {
+        example = {{D::Updt_Code, QStringLiteral("Add")}, {D::SecCode, QStringLiteral("92B")},
+                   {D::DNAME, QStringLiteral("Example Name")}, {D::DeRefNo, QString()},
+                   {D::AmtPayCredit, QStringLiteral("50000.00")}, {D::TDSITax, QStringLiteral("1000.00")},
+                   {D::TDSSChg, QStringLiteral("0.00")}, {D::EducationCess, QStringLiteral("40.00")},
+                   {D::TotIncDed, QStringLiteral("1040.00")}, {D::TotTaxDep, QStringLiteral("1040.00")},
+                   {D::Remark, QString()}, {D::CertNoIssuedAssngOffc, QString()}, {D::DDRecNo, QString()}};
+        for (int col = D::LastPAN; col <= D::LastEducationCess; ++col) example[col] = QString();
+    } else if (kind == 2) {
+        example = {{c.mode, QStringLiteral("Add")}, {c.secCode, QStringLiteral("92B")}, {c.totDeposit, QStringLiteral("6000.00")},
+                   {c.chqNo, QString()}, {c.bsr, QStringLiteral("0510308")}, {c.chNo, QStringLiteral("00123")},
+                   {c.bookEntry, QStringLiteral("N")}, {c.recNo24G, QString()}, {c.ddoSeqNo, QString()},
+                   {c.minorHead, DIZO_Main::GetTypeOfPaymentName(200)}, {c.minorHeadCode, QStringLiteral("200")},
+                   {c.remarks, QStringLiteral("Example")}, {c.chqDt, QString()}, {c.bankName, QStringLiteral("Example Bank")},
+                   {c.taxAppl, QString()}};
+        for (int col : {c.dedInterest, c.dedOthers, c.dedTotTaxDep, c.dedIncomeTax, c.dedSurcharge, c.dedCess,
+                        c.lastTotTaxDep, c.lastBsr, c.lastDtTrans, c.lastChNo, c.lastRecNo24G, c.lastDdoSeqNo,
+                        c.corrTotTaxDep, c.corrIncomeTax, c.corrSurcharge, c.corrCess})
+            example[col] = QString();
+    } else {
+        example = {{S::Updt_Code, QStringLiteral("Add")}, {S::DNAME, QStringLiteral("Example Name")},
+                   {S::LastPAN, QString()}, {S::LastGrInc, QString()},
+                   {S::Ded_Category, QStringLiteral("G")}};   // W woman, S senior citizen, G general
+    }
+    // The columns the grid shows and the import fills, in the grid's order,
+    // each headed by its caption.
+    int s = 0;
+    for (int col = 0; col < grid.Cols(); ++col) {
+        if (keyColumn(kind, col) || grid.ColWidth(col) == 0) continue;
+        const QString caption = captionOf(grid.TextMatrix(0, col));
+        if (caption.isEmpty()) continue;
+        book.headings[s] = caption;
+        if (auto it = example.find(col); it != example.end()) book.example[s] = it->second;
+        ++s;
+    }
+    book.width = s;
+    return book;
+}
+
+void WriteCorr24LayoutWorkbook(Frm24_Q_NewLatest& w, int kind) {
+    try {
+        const int yearEnd = int(tds::values::numericValueDouble(w.CurPrevYear));
+        // A deduction or challan of the statement's quarter; salary of its year.
+        const QDate date = kind == 3 ? QDate(yearEnd - 1, 4, 1)
+                                     : tds::returns::statementPeriod(yearEnd, w.CurFQuarter, {}, false).from;
+        tds::returns::writeLayoutWorkbook(&w, sheetImportOf(contextOf(w, kind)),
+                                          Corr24LayoutWorkbook(kind, *gridOf(w, kind), date));
+    } catch (const std::exception& e) {
+        tds::ui::msgBox(QString::fromUtf8(e.what()), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), &w);
+    }
+}
+
+bool ImportCorr24FromExcel(Frm24_Q_NewLatest& w, int kind) {
+    tds::ui::FlexGrid* grid = gridOf(w, kind);
+    Corr24ImportContext ctx = contextOf(w, kind);
     try {
         ctx.groupCode = int(groupOf(w.CurDrCode));
-        import.sheetColumns = [ctx](const tds::files::Sheet& sheet) { return Corr24ImportKinds(ctx, sheet); };
+        tds::returns::SheetImport import = sheetImportOf(ctx);
+        import.reading = [&w] {
+            w.lblStat->setText(QStringLiteral("Importing..."));
+            w.lblStat->show();
+            w.pbr->setRange(0, 0);
+            w.pbr->show();
+        };
+        import.progress = [&w](int done, int total) {
+            if (w.pbr->maximum() != std::max(total, 1)) w.pbr->setRange(0, std::max(total, 1));
+            w.pbr->setValue(std::min(done, w.pbr->maximum()));
+        };
         import.statement = tds::returns::statementName(Connection(), w.CurDrCode, QStringLiteral("24"), w.CurFQuarter,
                                                        int(tds::values::numericValueDouble(w.CurPrevYear)));
         import.rowsCalled = kind == 1 ? QStringLiteral("deduction") : kind == 2 ? QStringLiteral("challan")

@@ -64,6 +64,13 @@ private:
 // with nothing changed; false when nothing was imported.
 bool ImportCorr24FromExcel(Frm24_Q_NewLatest& w, int kind);
 
+// "Empty Workbook" beside a tab's import: a workbook of the sheet the
+// import reads, its columns those the tab's grid shows (the keys left out),
+// each headed by its caption, over an example row the import takes back
+// (its dates `date`, a row the correction adds: "Add").
+tds::returns::LayoutWorkbook Corr24LayoutWorkbook(int kind, const tds::ui::FlexGrid& grid, const QDate& date);
+void WriteCorr24LayoutWorkbook(Frm24_Q_NewLatest& w, int kind);
+
 // Tips shown before a deductee or challan import: none in this window.
 void ShowCorr24ImportTips(Frm24_Q_NewLatest& w);
 

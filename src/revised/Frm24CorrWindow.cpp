@@ -216,16 +216,21 @@ QWidget* Frm24_Q_NewLatest::buildEntryPage(const EntryPage& p) {
     auto* b = new QHBoxLayout;
     p.clear = new QCheckBox(QStringLiteral("Clear Entries"), page);
     p.import = button(page, QStringLiteral("&Import Excel"));
+    // Beside the import: a workbook of the layout it reads, to fill in.
+    p.layout = button(page, tds::returns::layoutWorkbookCommand());
     p.newDeductee = button(page, QStringLiteral("New &Deductee..."));
     p.save = button(page, QStringLiteral("&Save"));
     p.form27A = button(page, QStringLiteral("Form 2&7A Details"));
     p.eFile = button(page, QStringLiteral("Generate FV&U..."));
     p.exportRows = button(page, QStringLiteral("Export to E&xcel"));
     b->addWidget(p.clear);
-    for (QPushButton* w : {p.import, p.newDeductee, p.save, p.form27A, p.eFile, p.exportRows}) b->addWidget(w);
+    for (QPushButton* w : {p.import, p.layout, p.newDeductee, p.save, p.form27A, p.eFile, p.exportRows}) b->addWidget(w);
     l->addLayout(b);
     connect(p.clear, &QCheckBox::clicked, this, p.clearClick);
     connect(p.import, &QPushButton::clicked, this, [this, c = p.importCommand] { runCommand(c); });
+    connect(p.layout, &QPushButton::clicked, this, [this, kind = p.importCommand == Command::ImportDeductee ? 1 : 3] {
+        WriteCorr24LayoutWorkbook(*this, kind);
+    });
     connect(p.newDeductee, &QPushButton::clicked, this, [this, grid, col = p.deCodeCol, place = p.newPlace] {
         try {
             const long deCode = grid->Row() >= 1 ? long(whole(grid->TextMatrix(grid->Row(), col))) : 0;
@@ -250,7 +255,7 @@ QWidget* Frm24_Q_NewLatest::buildEntryPage(const EntryPage& p) {
 }
 
 QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
-    return buildEntryPage({Flx, "Flx", TxtGrd, {{"Total TDS :", &lblTDSTot}}, ChkDedClear, cmdImport, CmdNewD,
+    return buildEntryPage({Flx, "Flx", TxtGrd, {{"Total TDS :", &lblTDSTot}}, ChkDedClear, cmdImport, cmdDeducteeLayout, CmdNewD,
                            CmdSaveDed, cmd27ADed, cmdEFileDed, cmdExportDeductee, 57, "CmdNewD_Click",
                            "CmdSaveDed_Click", Command::ImportDeductee, [this] { ChkDedClear_Click(); },
                            [this] { cmd27ADed_Click(); }, [this] { cmdExportDeductee_Click(); }});
@@ -271,14 +276,16 @@ QWidget* Frm24_Q_NewLatest::buildChallanPage() {
     auto* b = new QHBoxLayout;
     ChkChallanClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
     cmdImportChallan = button(page, QStringLiteral("&Import Excel"));
+    cmdChallanLayout = button(page, tds::returns::layoutWorkbookCommand());
     CmdSaveChl = button(page, QStringLiteral("&Save"));
     cmdExportChallan = button(page, QStringLiteral("Export to E&xcel"));
     b->addWidget(ChkChallanClear);
-    for (QPushButton* p : {cmdImportChallan, CmdSaveChl, cmdExportChallan}) b->addWidget(p);
+    for (QPushButton* p : {cmdImportChallan, cmdChallanLayout, CmdSaveChl, cmdExportChallan}) b->addWidget(p);
     b->addStretch(1);
     l->addLayout(b);
     connect(ChkChallanClear, &QCheckBox::clicked, this, [this] { ChkChallanClear_Click(); });
     connect(cmdImportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ImportChallan); });
+    connect(cmdChallanLayout, &QPushButton::clicked, this, [this] { WriteCorr24LayoutWorkbook(*this, 2); });
     connect(CmdSaveChl, &QPushButton::clicked, this, [this] { saveGrid(Flx1, "CmdSaveChl_Click"); });
     connect(cmdExportChallan, &QPushButton::clicked, this, [this] { cmdExportChallan_Click(); });
     watchGrid(Flx1);
@@ -313,7 +320,7 @@ QWidget* Frm24_Q_NewLatest::buildForm27A() {
 QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
     return buildEntryPage({flxSal, "flxSal", txtGrd3,
                            {{"Total Salary :", &lbltotalsalary}, {"Total Taxable Amount :", &lbltottax}},
-                           ChkSalaryClear, cmdImportSalary, CmdNewSD, cmdSaveSalary, cmd27ANew, cmdGenFVU,
+                           ChkSalaryClear, cmdImportSalary, cmdSalaryLayout, CmdNewSD, cmdSaveSalary, cmd27ANew, cmdGenFVU,
                            cmdExportSalary, 96, "CmdNewSD_Click", "CmdSaveSalary_Click", Command::ImportSalary,
                            [this] { ChkSalaryClear_Click(); }, [this] { cmd27ANew_Click(); },
                            [this] { cmdExportSalary_Click(); }});

@@ -95,12 +95,14 @@ public:
     QCheckBox* ChkDedClear = nullptr;
     QPushButton *cmdImport = nullptr, *CmdNewD = nullptr, *CmdSaveDed = nullptr, *cmd27ADed = nullptr,
                 *cmdEFileDed = nullptr, *cmdExportDeductee = nullptr;
+    QPushButton* cmdDeducteeLayout = nullptr;   // "Empty Workbook" beside each tab's import
     // challan tab
     tds::ui::FlexGrid* Flx1 = nullptr;
     tds::ui::CellEditor* TxtGrd1 = nullptr;
     QLabel *lblChTDSTot = nullptr, *lblChTotDed = nullptr;
     QCheckBox* ChkChallanClear = nullptr;
-    QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
+    QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr,
+                *cmdChallanLayout = nullptr;
     // Form 27A tab
     QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdValidate = nullptr;
     // error tab
@@ -111,7 +113,7 @@ public:
     QLabel *lbltotalsalary = nullptr, *lbltottax = nullptr;
     QCheckBox* ChkSalaryClear = nullptr;
     QPushButton *cmdImportSalary = nullptr, *CmdNewSD = nullptr, *cmdSaveSalary = nullptr, *cmd27ANew = nullptr,
-                *cmdGenFVU = nullptr, *cmdExportSalary = nullptr;
+                *cmdGenFVU = nullptr, *cmdExportSalary = nullptr, *cmdSalaryLayout = nullptr;
     // grid menu
     QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr;
 
@@ -192,7 +194,7 @@ private:
         tds::ui::CellEditor*& editor;
         std::vector<std::pair<const char*, QLabel**>> totals;
         QCheckBox*& clear;
-        QPushButton *&import, *&newDeductee, *&save, *&form27A, *&eFile, *&exportRows;
+        QPushButton *&import, *&layout, *&newDeductee, *&save, *&form27A, *&eFile, *&exportRows;
         int deCodeCol;   // the deductee code, for "New &Deductee..."
         const char* newPlace;
         const char* savePlace;

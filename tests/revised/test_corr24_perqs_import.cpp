@@ -23,6 +23,7 @@
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
 #include "support/grid_text.h"
+#include "support/layout_workbook.h"
 #include "support/testsupport.h"
 #include "xlsfixture.h"
 
@@ -423,5 +424,107 @@ TEST_F(Corr24PerqsImport, ACellOfAnotherKindThanItsColumnsIsRefusedByCell) {
         EXPECT_TRUE(shown.contains(QStringLiteral("row 3, column 2 (B3) ") + QLatin1String(k.why))) << shown.toStdString();
         EXPECT_EQ(tds::test::everyRow(db()), before);
         EXPECT_EQ(tds::test::gridText(g), gridBefore);
+    }
+}
+
+// "Empty Workbook" beside each tab's import writes the sheet the import
+// reads ("deductee", "challan", "salary"): one column for each field the
+// tab's grid shows (its keys left out), headed by the field's caption, over
+// an example row of a correction's added row ("Add") of the fields' kinds;
+// the tab's import takes it back, each cell into its field. A workbook
+// without the sheet is refused naming the command. (The tabs had no such
+// command, and the refusals named none.)
+TEST_F(Corr24PerqsImport, EachTabsEmptyWorkbookIsItsGridsLayoutAndComesBackIn) {
+    Dialogs d;
+    w->pages().SetGrdCols();
+    w->SetChlCols();
+    w->pages().SetSal_GrdCols();
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    // The fields of each grid the sheet holds, in order.
+    auto span = [](std::vector<int>& to, int from, int last) {
+        for (int col = from; col <= last; ++col) to.push_back(col);
+    };
+    std::vector<int> deductees, challans, salaries;
+    span(deductees, 0, 16);
+    span(deductees, 60, 67);
+    span(challans, 0, 22);
+    span(challans, 25, 28);
+    span(challans, 30, 39);
+    salaries.push_back(0);
+    span(salaries, 3, 6);
+    span(salaries, 16, 31);
+    span(salaries, 37, 41);
+    span(salaries, 43, 70);
+    span(salaries, 73, 78);
+    span(salaries, 84, 92);
+    span(salaries, 94, 95);
+    span(salaries, 99, 127);
+    const QString quarter = QStringLiteral("01/01/2024"), year = QStringLiteral("01/04/2023");
+    struct Case {
+        int kind;
+        int tab;
+        const std::vector<int>& fields;
+        std::vector<std::pair<int, QString>> back;   // grid column, text
+    };
+    const Case cases[] = {
+        {1, 1, deductees,
+         {{D::Updt_Code, "Add"}, {D::ChSrNo, "1"}, {D::SecCode, "92B"}, {D::DNAME, "Example Name"},
+          {D::PAN, "ABCPK1234Q"}, {D::DtPayCredit, quarter}, {D::AmtPayCredit, "50000.00"}, {D::TDSITax, "1000.00"},
+          {D::EducationCess, "40.00"}, {D::TotTaxDep, "1040.00"}, {D::DtDeduct, quarter}}},
+        {2, 2, challans,
+         {{c.mode, "Add"}, {c.srNo, "1"}, {c.secCode, "92B"}, {c.tds, "1000.00"}, {c.totDeposit, "6000.00"},
+          {c.bsr, "0510308"}, {c.dtTrans, quarter}, {c.chNo, "00123"}, {c.minorHeadCode, "200"}}},
+        {3, 6, salaries,
+         {{S::Updt_Code, "Add"}, {S::DNAME, "Example Name"}, {S::PAN, "ABCPK1234Q"}, {S::DtEmpFrom, year},
+          {S::AmtSal, "1000.00"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(qPrintable(Corr24ImportSheet(k.kind)));
+        FlexGrid* g = k.kind == 1 ? w->Flx : k.kind == 2 ? w->Flx1 : w->flxSal;
+        QPushButton* import = k.kind == 1 ? w->cmdImport : k.kind == 2 ? w->cmdImportChallan : w->cmdImportSalary;
+        w->EnableTab(k.tab);
+        QPushButton* command = tds::test::shownButton(w.get(), tds::returns::layoutWorkbookCommand());
+        ASSERT_NE(command, nullptr) << "no \"Empty Workbook\" on the tab";
+        const QString file = path("corr-layout.xlsx");
+        QFile::remove(file);
+        tds::ui::DialogScript::answerSaveFile(file);
+        QTest::mouseClick(command, Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(file));
+        // Each field's caption: the first line of its grid heading.
+        QStringList headings;
+        for (int col : k.fields)
+            headings << g->TextMatrix(0, col).split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts).value(0).simplified();
+        const tds::files::Sheet s = tds::test::layoutWritten(file, Corr24ImportSheet(k.kind), headings);
+
+        const int masters = count(QStringLiteral("DEDUCTEE_MASTER"));
+        tds::ui::DialogScript::answerOpenFile(file);
+        QTest::mouseClick(import, Qt::LeftButton);
+        for (const auto& [col, text] : k.back) EXPECT_EQ(g->TextMatrix(1, col), text) << "column " << col;
+        EXPECT_EQ(g->TextMatrix(2, k.kind == 2 ? c.srNo : k.kind == 1 ? D::DNAME : S::DNAME), QString());
+        EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters + (k.kind == 1 ? 1 : 0));
+        // Every field took its cell, but for the sums the tab works out.
+        int landed = 0, filled = 0;
+        for (size_t i = 0; i < k.fields.size(); ++i) {
+            const Cell& cell = s.cell(1, int(i));
+            if (cell.isEmpty()) continue;
+            ++filled;
+            const QString want = cell.type() == Cell::Type::Number ? tds::values::formatAmount(tds::values::numericValue(cell.toText()))
+                                 : cell.type() == Cell::Type::Date ? tds::values::formatDmy(cell.toDate())
+                                                                    : cell.toText();
+            if (g->TextMatrix(1, k.fields[i]) == want) ++landed;
+        }
+        EXPECT_GT(landed, filled * 3 / 4) << landed << " of " << filled;
+
+        // A workbook without the sheet is refused naming the command.
+        tds::files::writeXlsx(path("no-sheet.xlsx"), {sheet("Sheet1", {t("Employee Name")}, {{t("SOMEONE")}})});
+        const auto grid = tds::test::gridText(g);
+        tds::ui::DialogScript::answerOpenFile(path("no-sheet.xlsx"));
+        d.ok();
+        QTest::mouseClick(import, Qt::LeftButton);
+        EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
+        const QString shown = d.messages().back();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(tds::returns::layoutWorkbookCommand()))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(Corr24ImportSheet(k.kind)))) << shown.toStdString();
+        EXPECT_EQ(tds::test::gridText(g), grid);
     }
 }

@@ -830,32 +830,43 @@ QString exampleText(CellRule rule, const QDate& date) {
 }
 } // namespace
 
-tds::files::Sheet layoutSheet(const SheetImport& import, int width, const std::map<int, QString>& example) {
+tds::files::Sheet layoutSheet(const SheetImport& import, const LayoutWorkbook& layout) {
+    const int width = layout.width;
     tds::files::Sheet sheet;
     sheet.name = import.sheetName;
-    sheet.rows.push_back(layoutHeadingRow(import, width));
-    const QDate date = import.period.from.isValid() ? import.period.from : QDate::currentDate();
+    std::vector<tds::files::Cell> head = layoutHeadingRow(import, width);
+    for (const auto& [column, heading] : layout.headings)
+        if (column >= 0 && column < width && head[size_t(column)].toText() == tds::files::columnLetters(column))
+            head[size_t(column)] = tds::files::Cell::text(heading);
+    sheet.rows.push_back(std::move(head));
+    // The columns the import reads from a sheet of these headings: its
+    // layout's and those the sheet settles.
+    std::vector<SheetColumn> columns = import.columns;
+    if (import.sheetColumns)
+        for (SheetColumn& c : import.sheetColumns(sheet)) columns.push_back(std::move(c));
+    const QDate date = layout.date.isValid()           ? layout.date
+                       : import.period.from.isValid() ? import.period.from
+                                                       : QDate::currentDate();
     std::map<int, QString> text;
-    for (const SheetColumn& c : import.columns)
+    for (const SheetColumn& c : columns)
         if (c.column < width && c.sumOf.empty()) text[c.column] = exampleText(c.rule, date);
-    for (const auto& [column, value] : example) text[column] = value;
+    for (const auto& [column, value] : layout.example) text[column] = value;
     // A total is the sum of its parts as given.
-    for (const SheetColumn& c : import.columns) {
-        if (c.sumOf.empty() || example.count(c.column)) continue;
+    for (const SheetColumn& c : columns) {
+        if (c.sumOf.empty() || layout.example.count(c.column)) continue;
         Decimal sum;
         for (int part : c.sumOf) sum += tds::values::numericValue(text[part]);
         text[c.column] = tds::values::formatAmount(sum);
     }
     std::vector<tds::files::Cell> row(static_cast<size_t>(width));
     for (const auto& [column, value] : text)
-        if (column >= 0 && column < width) row[size_t(column)] = exportedSheetCell(value, ruleOf(import.columns, column));
+        if (column >= 0 && column < width) row[size_t(column)] = exportedSheetCell(value, ruleOf(columns, column));
     sheet.rows.push_back(std::move(row));
     return sheet;
 }
 
-QString writeLayoutWorkbook(QWidget* parent, const QString& defaultName, const SheetImport& import, int width,
-                            const std::map<int, QString>& example) {
-    return exportSheet(parent, defaultName, layoutSheet(import, width, example), import,
+QString writeLayoutWorkbook(QWidget* parent, const SheetImport& import, const LayoutWorkbook& layout) {
+    return exportSheet(parent, layout.fileName, layoutSheet(import, layout), import,
                        QStringLiteral("A workbook of the import's layout (the sheet \"%1\", its headings and an "
                                       "example row) was written to %2.")
                            .arg(import.sheetName, QStringLiteral("%1")));

@@ -225,19 +225,37 @@ QString exportSheet(QWidget* parent, const QString& defaultName, const tds::file
 QString layoutWorkbookCommand();
 QString layoutWorkbookAdvice();
 
+// What the workbook "Empty Workbook" writes for an import holds beyond
+// what the import's layout says of itself: one parameter of the one command
+// every import has.
+struct LayoutWorkbook {
+    QString fileName;   // the name the save dialog offers
+    int width = 0;      // the sheet's columns
+    // The heading of a column the layout heads by no name of its own (a
+    // column whose place or kind the sheet settles, headed as the grid
+    // heads the column it fills).
+    std::map<int, QString> headings;
+    // A column's example text where the import looks its value up or the
+    // kind's own example would mislead (a section, a BSR code, a category
+    // letter, an update mode); "" leaves the column empty.
+    std::map<int, QString> example;
+    // The day the example's dates give: the first of the import's period
+    // when not given.
+    QDate date;
+};
+
 // The workbook of `import`'s layout a user can learn it from and fill in:
 // its sheet named as the import reads it, the heading row as
-// layoutHeadingRow writes it, and one example row of the cell kinds the
-// columns take (an amount as a number, a date as a date cell within the
-// import's period, a total as the sum of its parts); `example` gives a
-// column's example text where the import looks its value up (a section, a
-// BSR code). The import takes the example row back.
-tds::files::Sheet layoutSheet(const SheetImport& import, int width, const std::map<int, QString>& example = {});
+// layoutHeadingRow writes it (`layout.headings` heading the columns the
+// layout does not), and one example row of the cell kinds the columns take,
+// those the sheet settles (SheetImport::sheetColumns) included: an amount
+// as a number, a date as a date cell, a total as the sum of its parts,
+// `layout.example` where given. The import takes the example row back.
+tds::files::Sheet layoutSheet(const SheetImport& import, const LayoutWorkbook& layout);
 // Writes layoutSheet as exportSheet writes a grid (asked where, checked as
 // the import checks, read back). Returns the path written, "" when
 // cancelled or refused.
-QString writeLayoutWorkbook(QWidget* parent, const QString& defaultName, const SheetImport& import, int width,
-                            const std::map<int, QString>& example = {});
+QString writeLayoutWorkbook(QWidget* parent, const SheetImport& import, const LayoutWorkbook& layout);
 
 // The deductee of an imported row in DEDUCTEE_MASTER: of the statement's
 // deductor, or of the deductor's group when it has one (groupCode not 0 and

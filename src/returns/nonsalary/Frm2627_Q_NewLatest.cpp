@@ -552,6 +552,8 @@ void Frm2627_Q_NewLatest::buildDeducteePage() {
     cmdDeducteeImport = named(makeButton(f, QStringLiteral("&Import")), "cmdDeducteeImport");
     cmdGenFVU = named(makeButton(f, QStringLiteral("Generate FV&U..."), 1700), "cmdGenFVU");
     cmdExportDeductee = named(makeButton(f, QStringLiteral("Export to E&xcel"), 1500), "cmdExportDeductee");
+    // Beside the import: a workbook of the layout it reads, to fill in.
+    cmdDeducteeLayout = named(makeButton(f, tds::returns::layoutWorkbookCommand(), 1500), "cmdDeducteeLayout");
     Label6[0] = makeLabel(f, QString());
     Label6[0]->hide();
 
@@ -559,6 +561,7 @@ void Frm2627_Q_NewLatest::buildDeducteePage() {
     connect(cmdGenFVU, &QPushButton::clicked, this, [this] { cmdGenFVU_Click(); });
     connect(cmdDeducteeImport, &QPushButton::clicked, this, [this] { runCommand(Command::DeducteeImport); });
     connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { runCommand(Command::DeducteeExport); });
+    connect(cmdDeducteeLayout, &QPushButton::clicked, this, [this] { runCommand(Command::DeducteeLayout); });
 }
 
 void Frm2627_Q_NewLatest::buildChallanPage() {
@@ -1011,6 +1014,8 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     // Ends where the button above it ends (it is the wider of the two).
     setL(cmdExportDeductee, right(cmdDeducteeImport) - W(cmdExportDeductee));
     setL(cmdGenFVU, qMin(L(cmd27ANew), L(cmdExportDeductee) - 50 - W(cmdGenFVU)));
+    setT(cmdDeducteeLayout, bottom(cmdExportDeductee) + 30);
+    setL(cmdDeducteeLayout, right(cmdDeducteeImport) - W(cmdDeducteeLayout));
 
     // 6. Challan page.
     design(Frame[2], pageW, pageH);

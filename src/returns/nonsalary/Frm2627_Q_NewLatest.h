@@ -135,6 +135,7 @@ public:
         ChallanExport,    // cmdExportChallan
         ChallanLayout,    // cmdChallanLayout "Empty Workbook"
         DeducteeImport,   // cmdDeducteeImport
+        DeducteeLayout,   // cmdDeducteeLayout "Empty Workbook"
         DeducteeExport,   // cmdExportDeductee
         FileLog,          // lblFileLog
     };
@@ -201,7 +202,7 @@ public:
     QLabel *lblDedAmtPaid = nullptr, *lbltotTDS = nullptr, *lbltotSurcharge = nullptr, *lblDedTaxDed = nullptr,
            *lbltotEdCess = nullptr, *lblTotChallan = nullptr;
     QPushButton *CmdNewD = nullptr, *CmdSaveDed = nullptr, *cmd27ANew = nullptr, *cmdDeducteeImport = nullptr,
-                *cmdGenFVU = nullptr, *cmdExportDeductee = nullptr;
+                *cmdGenFVU = nullptr, *cmdExportDeductee = nullptr, *cmdDeducteeLayout = nullptr;
     std::array<QLabel*, 2> Label6{};        // key hints under the grids
 
     // ---- challan page (Frame2)

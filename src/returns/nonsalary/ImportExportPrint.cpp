@@ -317,7 +317,81 @@ tds::returns::SheetImport sheetImport(Frm2627_Q_NewLatest& w, bool deductees) {
     import.keyColumns = deductees ? std::vector<int>{ColChallanSrNo, ColBankBranchCode, ColChallanDepositDate}
                                   : std::vector<int>{w.ChlColSrNo};
     import.columns = deductees ? deducteeSheetColumns(deducteeSheetLayout(w.Tag())) : tds::returns::challanSheetColumns();
+    // "Empty Workbook" beside each import; its refusals of a layout name it.
+    import.layoutCommand = true;
+    const int yearEnd = int(tds::values::numericValueDouble(w.CurPrevYear));
+    if (deductees) {
+        const DeducteeSheetLayout& layout = deducteeSheetLayout(w.Tag());
+        // The date of payment or credit and the date of deduction.
+        import.period = tds::returns::statementPeriod(yearEnd, w.CurFQuarter,
+                                                      {layout.amountPaid + 1, layout.amountPaid + 10}, false);
+    } else {
+        import.period = tds::returns::statementPeriod(yearEnd, w.CurFQuarter, {11}, true);
+    }
     return import;
+}
+
+// The empty workbook of a kind's layout: the example values of the columns
+// the import looks up or the portal checks (a section of the form, a bank
+// branch's BSR code, a challan number, the minor head of a regular payment),
+// and a deduction whose figures agree with one another.
+tds::returns::LayoutWorkbook layoutWorkbook(Frm2627_Q_NewLatest& w, bool deductees) {
+    tds::returns::LayoutWorkbook book;
+    const QString section = isCollection(w)                 ? QStringLiteral("6CE")
+                            : w.Tag() == QLatin1String("27") ? QStringLiteral("195")
+                                                             : QStringLiteral("194C");
+    if (!deductees) {
+        book.fileName = QStringLiteral("Form%1Challans.xlsx").arg(w.Tag());
+        book.width = 21;
+        book.example = {
+            {1, section},
+            {9, QString()},
+            {10, QStringLiteral("0510308")},
+            {12, QStringLiteral("00123")},
+            {13, QStringLiteral("N")},
+            {14, QString()},
+            {15, QString()},
+            {16, QStringLiteral("200")},
+            {17, QStringLiteral("Example")},
+            {18, QString()},
+            {19, QStringLiteral("Example Bank")},
+            {20, QString()},
+        };
+        return book;
+    }
+    const DeducteeSheetLayout& layout = deducteeSheetLayout(w.Tag());
+    const int run = layout.amountPaid;
+    book.fileName = QStringLiteral("Form%1%2.xlsx").arg(w.Tag(), isCollection(w) ? QStringLiteral("Buyers")
+                                                                                  : QStringLiteral("Deductees"));
+    book.width = run + int(deducteeRunColumns().size()) + (layout.remittance ? 3 : 0);
+    const bool abroad = w.Tag() == QLatin1String("27");
+    book.example = {
+        {2, section},
+        {3, QStringLiteral("02")},                   // a party other than a company
+        {5, QString()},                              // a reference number only without a PAN
+        {13, QString()},                             // the country of one abroad (a PIN of 99...)
+        {run, QStringLiteral("100000.00")},          // the amount paid or credited
+        {run + 3, abroad ? QStringLiteral("20") : QStringLiteral("1")},
+        {run + 5, abroad ? QStringLiteral("20000.00") : QStringLiteral("1000.00")},
+        {run + 6, QStringLiteral("0.00")},
+        {run + 7, abroad ? QStringLiteral("800.00") : QStringLiteral("0.00")},
+        {run + 8, abroad ? QStringLiteral("20800.00") : QStringLiteral("1000.00")},
+        {run + 9, abroad ? QStringLiteral("20800.00") : QStringLiteral("1000.00")},
+        {run + 12, QString()},                       // the certificate, furnished later
+        {run + 13, QString()},                       // a remark only for a lower or no deduction
+        {run + 14, QString()},
+    };
+    if (layout.totalValuePurchases >= 0) book.example[layout.totalValuePurchases] = QStringLiteral("100000.00");
+    // A column the form's layout keeps empty before the run says so.
+    for (int c = 14; c < run; ++c)
+        if (c != layout.totalValuePurchases) book.headings[c] = QStringLiteral("(not used)");
+    if (layout.remittance) {
+        const int after = run + int(deducteeRunColumns().size());
+        book.example[after] = QStringLiteral("A");    // the rate of the Act
+        book.example[after + 1] = QStringLiteral("27");   // interest
+        book.example[after + 2] = QString();
+    }
+    return book;
 }
 
 // A master row's columns by its code.
@@ -408,7 +482,6 @@ void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     tds::returns::SheetImport import = sheetImport(w, deductees);
     import.rowsCalled = deductees ? tds::shell::wordsOfForm(w.Tag()).reword(QStringLiteral("deduction"))
                                   : QStringLiteral("challan");
-    import.layoutCommand = !deductees;   // "Empty Workbook" beside the challan import
     if (deductees)
         import.beforeAdding = [&w] {
             // A failed store has been told; the import goes on as it always has.
@@ -421,14 +494,6 @@ void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     };
     tds::ui::FlexGrid* grid = deductees ? w.flx : w.Flx1;
     const int yearEnd = int(tds::values::numericValueDouble(w.CurPrevYear));
-    if (deductees) {
-        const DeducteeSheetLayout& layout = deducteeSheetLayout(w.Tag());
-        // The date of payment or credit and the date of deduction.
-        import.period = tds::returns::statementPeriod(yearEnd, w.CurFQuarter,
-                                                      {layout.amountPaid + 1, layout.amountPaid + 10}, false);
-    } else {
-        import.period = tds::returns::statementPeriod(yearEnd, w.CurFQuarter, {11}, true);
-    }
     try {
         import.statement = tds::returns::statementName(conn(), w.CurDrCode, w.Tag(), w.CurFQuarter, yearEnd);
         ImportLookups lookups;
@@ -459,34 +524,21 @@ void cmdDeducteeImport(Frm2627_Q_NewLatest& w) { ImportFromExcel(w, 1); }
 
 void cmdChallanImport(Frm2627_Q_NewLatest& w) { ImportFromExcel(w, 2); }
 
-void cmdChallanLayout(Frm2627_Q_NewLatest& w) {
+void WriteLayoutWorkbook(Frm2627_Q_NewLatest& w, int kind) {
     try {
-        tds::returns::SheetImport import = sheetImport(w, false);
-        const int yearEnd = int(tds::values::numericValueDouble(w.CurPrevYear));
-        import.period = tds::returns::statementPeriod(yearEnd, w.CurFQuarter, {11}, true);
-        // The columns the import looks up or the portal checks, given
-        // values they take: a section of the form, a bank branch's BSR code,
-        // a challan number, the minor head of a regular payment.
-        const std::map<int, QString> example = {
-            {1, isCollection(w) ? QStringLiteral("6CE") : QStringLiteral("194C")},
-            {9, QString()},
-            {10, QStringLiteral("0510308")},
-            {12, QStringLiteral("00123")},
-            {13, QStringLiteral("N")},
-            {14, QString()},
-            {15, QString()},
-            {16, QStringLiteral("200")},
-            {17, QStringLiteral("Example")},
-            {18, QString()},
-            {19, QStringLiteral("Example Bank")},
-            {20, QString()},
-        };
-        tds::returns::writeLayoutWorkbook(&w, QStringLiteral("Form%1Challans.xlsx").arg(w.Tag()), import, 21, example);
+        const bool deductees = kind == 1;
+        tds::returns::writeLayoutWorkbook(&w, sheetImport(w, deductees), layoutWorkbook(w, deductees));
     } catch (const std::exception& e) {
-        modError::LogError(QString::fromUtf8(e.what()), Frm2627_Q_NewLatest::kName + QStringLiteral(" - cmdChallanLayout_Click"),
+        modError::LogError(QString::fromUtf8(e.what()),
+                           Frm2627_Q_NewLatest::kName +
+                               (kind == 1 ? QStringLiteral(" - cmdDeducteeLayout_Click") : QStringLiteral(" - cmdChallanLayout_Click")),
                            1);
     }
 }
+
+void cmdDeducteeLayout(Frm2627_Q_NewLatest& w) { WriteLayoutWorkbook(w, 1); }
+
+void cmdChallanLayout(Frm2627_Q_NewLatest& w) { WriteLayoutWorkbook(w, 2); }
 
 void cmdExportDeductee(Frm2627_Q_NewLatest& w) {
     try {
@@ -654,6 +706,7 @@ void RegisterImportExportPrintCommands() {
     Frm2627_Q_NewLatest::SetCommandHandler(C::DeducteeImport, [](Frm2627_Q_NewLatest& w) { cmdDeducteeImport(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::ChallanImport, [](Frm2627_Q_NewLatest& w) { cmdChallanImport(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::ChallanLayout, [](Frm2627_Q_NewLatest& w) { cmdChallanLayout(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::DeducteeLayout, [](Frm2627_Q_NewLatest& w) { cmdDeducteeLayout(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::DeducteeExport, [](Frm2627_Q_NewLatest& w) { cmdExportDeductee(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::ChallanExport, [](Frm2627_Q_NewLatest& w) { cmdExportChallan(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::Print27A, [](Frm2627_Q_NewLatest& w) { cmdPrint27A(w); });

@@ -51,7 +51,11 @@ const std::vector<int>& deducteeRunColumns();
 void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind);
 void cmdDeducteeImport(Frm2627_Q_NewLatest& w);
 void cmdChallanImport(Frm2627_Q_NewLatest& w);
-// An empty workbook of the challan import's layout, with its example row.
+// "Empty Workbook" beside the deductee import (kind 1) or the challan
+// import (kind 2): an empty workbook of the import's layout, with its example
+// row, which the import takes back.
+void WriteLayoutWorkbook(Frm2627_Q_NewLatest& w, int kind);
+void cmdDeducteeLayout(Frm2627_Q_NewLatest& w);
 void cmdChallanLayout(Frm2627_Q_NewLatest& w);
 void cmdExportDeductee(Frm2627_Q_NewLatest& w);
 void cmdExportChallan(Frm2627_Q_NewLatest& w);

@@ -499,25 +499,69 @@ void Frm24_Q_NewLatest::ShowImportTips(int kind) {
     tds::ui::msgBox(lines.join(QChar(13)), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), this);
 }
 
-void Frm24_Q_NewLatest::cmdChallanLayout_Click() {
-    try {
-        tds::returns::SheetImport import = SheetImport24(2);
-        import.period = tds::returns::statementPeriod(int(tds::values::numericValueDouble(PrevYear)), QuarterNo, {11}, true);
-        // The columns the portal checks, given values they take: the
-        // section of salaries, a bank branch's BSR code, a challan number,
-        // the minor head of a regular payment.
-        const std::map<int, QString> example = {
+namespace {
+
+// The empty workbook of a kind's layout (1 deductions, 2 challans, 3 salary
+// details; the older edition's deductions and challans): the example values
+// of the columns the portal checks or the import looks up (the section of
+// salaries, a bank branch's BSR code, a challan number, the minor head of a
+// regular payment, a category letter), a deduction whose figures agree, and
+// the salary sheet's columns past its fourth headed as `grid` heads the
+// columns they fill.
+tds::returns::LayoutWorkbook layoutWorkbook24(int kind, bool older, const tds::ui::FlexGrid& grid, int yearEnd) {
+    tds::returns::LayoutWorkbook book;
+    const QString amountPaid = QStringLiteral("50000.00"), tds = QStringLiteral("1000.00"), cess = QStringLiteral("40.00"),
+                  total = QStringLiteral("1040.00"), zero = QStringLiteral("0.00");
+    if (older && kind == 1) {
+        book.fileName = QStringLiteral("Form24Deductees.xlsx");
+        book.width = older::Ded::C330;   // the columns the grid shows
+        book.example = {{5, amountPaid}, {6, tds}, {7, zero}, {8, cess}, {9, total}, {10, total}, {12, QString()}};
+    } else if (older) {
+        book.fileName = QStringLiteral("Form24Challans.xlsx");
+        book.width = older::Chl::TDSInterest;   // to the book-entry flag
+        book.example = {{1, QStringLiteral("192")}, {8, QString()}, {9, QStringLiteral("0510308")},
+                        {11, QStringLiteral("00123")}, {12, QStringLiteral("N")}};
+    } else if (kind == 1) {
+        book.fileName = QStringLiteral("Form24Deductees.xlsx");
+        book.width = 23;
+        book.example = {{1, QStringLiteral("92B")}, {4, QString()},     {11, QStringLiteral("19")}, {14, amountPaid},
+                        {15, tds},                  {16, zero},         {17, cess},                 {18, total},
+                        {19, total},                {21, QString()},    {22, QString()}};
+    } else if (kind == 2) {
+        book.fileName = QStringLiteral("Form24Challans.xlsx");
+        book.width = 21;
+        book.example = {
             {1, QStringLiteral("92B")}, {9, QString()}, {10, QStringLiteral("0510308")}, {12, QStringLiteral("00123")},
             {13, QStringLiteral("N")},  {14, QString()}, {15, QString()},                 {16, QStringLiteral("200")},
             {18, QString()},            {19, QStringLiteral("Example Bank")},             {20, QString()},
         };
-        tds::returns::writeLayoutWorkbook(this, QStringLiteral("Form24Challans.xlsx"), import, 21, example);
-    } catch (const std::exception& e) {
-        tds::ui::msgBox(QString::fromUtf8(e.what()), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), this);
+    } else {
+        book.fileName = QStringLiteral("Form24Salary.xlsx");
+        for (int s = 0;; ++s) {
+            if (s > 3 && s + 28 >= SalCol::Count) break;
+            book.width = s + 1;
+            if (s < 4) continue;
+            // A column the import passes over, or one of a field the grid
+            // heads by no caption (kept for no statement), says so.
+            const int c = salaryColumn(s);
+            const QString caption = c >= 0 && c < grid.Cols() ? grid.TextMatrix(0, c).simplified() : QString();
+            if (caption.isEmpty()) {
+                book.example[s] = QString();
+                book.headings[s] = QStringLiteral("(not used)");
+            } else {
+                book.headings[s] = caption;
+            }
+        }
+        book.example[3] = QStringLiteral("G");   // W woman, S senior citizen, G general
+        // The salary sheet is the year's.
+        book.date = QDate(yearEnd - 1, 4, 1);
     }
+    return book;
 }
 
-void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
+} // namespace
+
+tds::returns::SheetImport Frm24_Q_NewLatest::sheetImport(int kind) const {
     tds::returns::SheetImport import = SheetImport24(kind);
     if (older()) {
         import.sheetName = kind == 1 ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("Challan");
@@ -525,10 +569,38 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
         import.sheetColumns = [kind](const tds::files::Sheet& s) { return widthColumns(kind, true, s); };
         import.rowKey = 0;
     }
+    // "Empty Workbook" beside each import; its refusals of a layout name it.
+    import.layoutCommand = true;
+    // The deduction's dates of payment and of deduction, the challan's of
+    // deposit, against the statement's quarter; the salary sheet is the
+    // year's.
+    const int yearEnd = int(tds::values::numericValueDouble(PrevYear));
+    if (kind == 1)
+        import.period = tds::returns::statementPeriod(yearEnd, QuarterNo, older() ? std::vector<int>{4, 11} : std::vector<int>{13, 20},
+                                                      false);
+    else if (kind == 2)
+        import.period = tds::returns::statementPeriod(yearEnd, QuarterNo, {older() ? 10 : 11}, true);
+    return import;
+}
+
+void Frm24_Q_NewLatest::cmdLayout_Click(int kind) {
+    try {
+        tds::ui::FlexGrid* grid = kind == 1 ? flx : kind == 2 ? Flx1 : flxSal;
+        tds::returns::writeLayoutWorkbook(
+            this, sheetImport(kind),
+            layoutWorkbook24(kind, older(), *grid, int(tds::values::numericValueDouble(PrevYear))));
+    } catch (const std::exception& e) {
+        tds::ui::msgBox(QString::fromUtf8(e.what()), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), this);
+    }
+}
+
+void Frm24_Q_NewLatest::mum_Layout_Click() { cmdLayout_Click(importKind_ == 1 ? 1 : 2); }
+
+void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
+    tds::returns::SheetImport import = sheetImport(kind);
     import.rowsCalled = kind == 1 ? QStringLiteral("deduction") : kind == 2 ? QStringLiteral("challan")
                                                                             : QStringLiteral("salary detail");
     import.keepBlankRow = true;
-    import.layoutCommand = kind == 2 && !older();   // "Empty Workbook" beside the challan import
     // "Importing..." with the bar over the sheet's rows.
     import.reading = [this] {
         lblStat->setText(QStringLiteral("Importing..."));
@@ -547,15 +619,6 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
             w.lblStat->hide();
         }
     } end{*this};
-    // The deduction's dates of payment and of deduction, the challan's of
-    // deposit, against the statement's quarter; the salary sheet is the
-    // year's.
-    const int yearEnd = int(tds::values::numericValueDouble(PrevYear));
-    if (kind == 1)
-        import.period = tds::returns::statementPeriod(yearEnd, QuarterNo, older() ? std::vector<int>{4, 11} : std::vector<int>{13, 20},
-                                                      false);
-    else if (kind == 2)
-        import.period = tds::returns::statementPeriod(yearEnd, QuarterNo, {older() ? 10 : 11}, true);
     SalaryImportRows buildRow({kind, DeductorCode, GroupCode, PrevYear, QuarterNo, grid->Cols(), older()});
     try {
         import.statement = tds::returns::statementName(conn(), DeductorCode, QStringLiteral("24"), QuarterNo,

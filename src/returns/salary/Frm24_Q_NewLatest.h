@@ -46,6 +46,7 @@
 #include <QString>
 #include <QWidget>
 #include "platform/report/reporthost.h"
+#include "returns/common/GridImport.h"
 #include "shell/UnsavedChanges.h"
 
 class QCheckBox;
@@ -226,15 +227,19 @@ public:
 
     // ---- workbook import, paste, export (grids: 1 flx, 2 Flx1, 3 flxSal)
     void ImportFromExcel(tds::ui::FlexGrid* grid, int kind);
-    // "Empty Workbook" beside the challan import: a workbook of its layout
+    // The sheet of a kind as this edition's import reads it (its layout, its
+    // period, "Empty Workbook" named in its refusals).
+    tds::returns::SheetImport sheetImport(int kind) const;
+    // "Empty Workbook" beside the import of a kind: a workbook of its layout
     // with an example row, which the import takes back.
-    void cmdChallanLayout_Click();
+    void cmdLayout_Click(int kind);
     // The older editor's import buttons: the kind (1 deductees, 2 challans),
     // then the "&Download" menu at the pointer; "from &Excel" shows the
     // workbook tips, then imports; "from &Database File (DBF)" only says it
     // is not there yet.
     void cmdImportOlder_Click(int kind);
     void mum_Excel_Click();
+    void mum_Layout_Click();   // "Empty Workbook" of the menu's kind
     void mun_DBF_Click();
     // The tips box before a workbook import (kind 0: workbooks).
     void ShowImportTips(int kind);
@@ -289,6 +294,7 @@ public:
     QPushButton* cmdDedGenFVU = nullptr;      // kept hidden
     QPushButton* cmdDeducteeExportExcel = nullptr;
     QPushButton* cmdImport = nullptr;
+    QPushButton* cmdDeducteeLayout = nullptr;
     QLabel* lblDedAmtPaid = nullptr;
     QLabel* lblTotTDS = nullptr;
     QLabel* lblTotSurcharge = nullptr;
@@ -312,6 +318,7 @@ public:
     QPushButton* cmdGenFVU = nullptr;         // kept hidden
     QPushButton* cmdSalExportExcel = nullptr;
     QPushButton* cmdImportSalary = nullptr;
+    QPushButton* cmdSalaryLayout = nullptr;
     QCheckBox* ChkSalClear = nullptr;
     QLabel* LblHelp = nullptr;
     QLabel* lbltotalsalary = nullptr;
@@ -330,6 +337,7 @@ public:
     // The older editor's import menu.
     QMenu* mun_Download = nullptr;
     QAction* mum_Excel = nullptr;
+    QAction* mum_Layout = nullptr;   // "Empty Workbook"
     QAction* mun_DBF = nullptr;
 
 protected:

@@ -349,6 +349,9 @@ void Frm24_Q_NewLatest::buildPages() {
         mun_Download->setObjectName(QStringLiteral("mun_Download"));
         mum_Excel = mun_Download->addAction(QStringLiteral("from &Excel"));
         mum_Excel->setObjectName(QStringLiteral("mum_Excel"));
+        // Beside the import: a workbook of the layout it reads, to fill in.
+        mum_Layout = mun_Download->addAction(tds::returns::layoutWorkbookCommand());
+        mum_Layout->setObjectName(QStringLiteral("mum_Layout"));
         mun_Download->addSeparator()->setObjectName(QStringLiteral("mun_Sp1"));
         mun_DBF = mun_Download->addAction(QStringLiteral("from &Database File (DBF)"));
         mun_DBF->setObjectName(QStringLiteral("mun_DBF"));
@@ -518,6 +521,7 @@ QWidget* Frm24_Q_NewLatest::buildGridPage(int pageNo) {
         cmdDedGenFVU = button(QStringLiteral("Generate FV&U..."), "cmdDedGenFVU", page);
         cmdDedGenFVU->hide();
         cmdImport = button(QStringLiteral("&Import"), "cmdImport", page);
+        cmdDeducteeLayout = button(tds::returns::layoutWorkbookCommand(), "cmdDeducteeLayout", page);
         dedButtons1_ = row({});
         dedButtons2_ = row({});
         arrangeDeducteeButtons();
@@ -565,8 +569,9 @@ QWidget* Frm24_Q_NewLatest::buildGridPage(int pageNo) {
         cmdGenFVU = button(QStringLiteral("Generate FV&U..."), "cmdGenFVU", page);
         cmdGenFVU->hide();
         cmdImportSalary = button(QStringLiteral("&Import"), "cmdImportSalary", page);
+        cmdSalaryLayout = button(tds::returns::layoutWorkbookCommand(), "cmdSalaryLayout", page);
         row({cmdSaveSalary, cmd27ANew, cmdSalExportExcel});
-        row({cmdGenFVU, cmdImportSalary});
+        row({cmdGenFVU, cmdImportSalary, cmdSalaryLayout});
         break;
     }
     default:
@@ -582,15 +587,19 @@ void Frm24_Q_NewLatest::arrangeDeducteeButtons() {
     // One arrangement in every quarter, so that a button stays under the
     // pointer: the Form 27A button keeps its place between Save and the
     // export (quarter 4 leads on to the salary page and greys it).
-    for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel, cmdDedGenFVU, cmdImport}) {
+    for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel, cmdDedGenFVU, cmdImport, cmdDeducteeLayout}) {
         dedButtons1_->removeWidget(b);
         dedButtons2_->removeWidget(b);
     }
     cmdDed27ANew->show();
-    for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel}) dedButtons1_->addWidget(b);
+    // "Empty Workbook" stands over "&Import", leaving the room beside the
+    // import free for the tip panel.
+    for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel, cmdDeducteeLayout}) dedButtons1_->addWidget(b);
     dedButtons2_->addWidget(cmdDedGenFVU);
     dedButtons2_->addWidget(cmdImport);
     cmdDedGenFVU->setVisible(older());
+    // The older editor's import menu has the command beside "from &Excel".
+    cmdDeducteeLayout->setVisible(!older());
 }
 
 int Frm24_Q_NewLatest::rowGapTwips(int pixels) {
@@ -718,15 +727,19 @@ void Frm24_Q_NewLatest::wireControls() {
     if (older()) {
         connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImportOlder_Click(1); });
         connect(cmdImportChallan, &QPushButton::clicked, this, [this] { cmdImportOlder_Click(2); });
-        cmdChallanLayout->hide();   // the older layouts have their own import
+        // The older layouts have the command in their import menu.
+        cmdChallanLayout->hide();
         connect(mum_Excel, &QAction::triggered, this, [this] { mum_Excel_Click(); });
+        connect(mum_Layout, &QAction::triggered, this, [this] { mum_Layout_Click(); });
         connect(mun_DBF, &QAction::triggered, this, [this] { mun_DBF_Click(); });
     } else {
         connect(cmdImport, &QPushButton::clicked, this, [this] { ImportFromExcel(flx, 1); });
         connect(cmdImportChallan, &QPushButton::clicked, this, [this] { ImportFromExcel(Flx1, 2); });
-        connect(cmdChallanLayout, &QPushButton::clicked, this, [this] { cmdChallanLayout_Click(); });
+        connect(cmdDeducteeLayout, &QPushButton::clicked, this, [this] { cmdLayout_Click(1); });
+        connect(cmdChallanLayout, &QPushButton::clicked, this, [this] { cmdLayout_Click(2); });
     }
     connect(cmdImportSalary, &QPushButton::clicked, this, [this] { ImportFromExcel(flxSal, 3); });
+    connect(cmdSalaryLayout, &QPushButton::clicked, this, [this] { cmdLayout_Click(3); });
     connect(cmdDeducteeExportExcel, &QPushButton::clicked, this, [this] { exportGrid(1); });
     connect(cmdChallanExport, &QPushButton::clicked, this, [this] { exportGrid(2); });
     connect(cmdSalExportExcel, &QPushButton::clicked, this, [this] { exportGrid(6); });

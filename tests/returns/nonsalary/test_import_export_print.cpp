@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include "editor_fixture.h"
+#include "platform/core/values.h"
 #include "platform/files/workbook.h"
 #include "platform/process/process.h"
 #include "returns/common/GridImport.h"
@@ -32,6 +33,7 @@
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
 #include "support/grid_text.h"
+#include "support/layout_workbook.h"
 #include "support/testsupport.h"
 #include "support/window_keys.h"
 #include "xlsfixture.h"
@@ -662,6 +664,131 @@ TEST_F(ImportExportPrint, TheEmptyWorkbookCommandWritesTheLayoutTheImportTakesBa
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("\"%1\"").arg(tds::returns::layoutWorkbookCommand())))
         << lastMessage().toStdString();
     EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChlColSrNo), QString());
+}
+
+// "Empty Workbook" beside every import of the three forms (the deductee
+// page's and the challan page's) writes the import's layout: its sheet, the
+// headings in row 1 as the layout names them, one example row of the cell
+// kinds (amounts as numbers, dates as date cells of the statement's quarter);
+// the page's import takes the example row back. A workbook without the sheet
+// is refused naming the command. (The deductee pages had no such command,
+// and their refusals named none.)
+TEST_F(ImportExportPrint, EveryImportsEmptyWorkbookIsItsLayoutAndComesBackIn) {
+    // The deductee layout of a form, from its fields.
+    auto deducteeHeadings = [](const char* tag) {
+        const bool tcs = QLatin1String(tag) == QLatin1String("27E"), q27 = QLatin1String(tag) == QLatin1String("27");
+        const QString party = tcs ? QStringLiteral("Buyer") : QStringLiteral("Deductee");
+        QStringList h = {"Challan SrNo.", "Sr. No.", tcs ? "TCS Code" : "Section Code", party + " Code", "PAN",
+                         party + " Reference Number", party + " Name"};
+        for (int i = 1; i <= 5; ++i) h << QStringLiteral("Address line %1").arg(i);
+        h << "PIN Code" << "Country Code";
+        if (tcs) h << "Total Value of Purchases";
+        if (q27) h << "(not used)";
+        h << (tcs ? "Amount of Payment/ Debited" : "Amount of Payment/ Credited")
+          << (tcs ? "Date of Receipt/ Debit" : "Date of Payment/ Credit") << "Paid by Book Entry"
+          << (tcs ? "Rate at which Collected" : "Rate at which deducted") << "Grossing Up" << (tcs ? "TCS" : "TDS")
+          << "Surcharge" << "Health & Education Cess" << (tcs ? "Total Tax Collected" : "Total Tax Deducted")
+          << "Total tax Deposited" << (tcs ? "Date of Collection" : "Date of Deduction")
+          << "Tax Deposited Date to Central Govt."
+          << (tcs ? "Tax Coll. Certificate Furnishing Date" : "Tax Ded. Certificate Furnishing Date") << "Remark"
+          << "Certificate No. issued by the Assessing Officer u/s 197";
+        if (q27)
+            h << "Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)" << "Nature of Remittance Code"
+              << "Unique Acknowledgement of the Form No 15CA";
+        return h;
+    };
+    const QStringList challanHeadings = {"Sr. No.", "Section Code", "TDS", "Surcharge", "Education Cess", "Interest", "Fee",
+                                         "Others", "Total Tax Deposit", "Cheque / DD No.", "BSR Code",
+                                         "Date on which Tax Deposited", "Challan No.", "TDS deposited by Book Entry",
+                                         "Receipt No of 24G", "DDO Sequence No", "Minor Head of Challan", "Remarks",
+                                         "Bank Cheque Date", "Bank Name", "Type of Tax Applicable"};
+    struct Case {
+        const Form& form;
+        bool deductees;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {kForms[0], true, "DEDUCTEEDETAILS"}, {kForms[1], true, "DEDUCTEEDETAILS"}, {kForms[2], true, "DEDUCTEEDETAILS"},
+        {kForms[1], false, "CHALLAN"},        {kForms[2], false, "CHALLAN"},
+    };
+    for (const Case& k : cases) {
+        const Form& f = k.form;
+        SCOPED_TRACE(std::string(f.tag) + (k.deductees ? " deductees" : " challans"));
+        Frm2627_Q_NewLatest* w = openStatement(f.command);
+        ASSERT_NE(w, nullptr);
+        const bool tcs = QLatin1String(f.tag) == QLatin1String("27E"), q27 = QLatin1String(f.tag) == QLatin1String("27");
+        if (k.deductees) w->EnableTab(1);
+        QWidget* page = w->Frame[k.deductees ? 1 : 2];
+        QPushButton* command = tds::test::shownButton(page, tds::returns::layoutWorkbookCommand());
+        ASSERT_NE(command, nullptr) << "no \"Empty Workbook\" on the page";
+        const QString file = path(k.deductees ? "deductee-layout.xlsx" : "challan-layout.xlsx");
+        QFile::remove(file);
+        DialogScript::answerSaveFile(file);
+        QTest::mouseClick(command, Qt::LeftButton);
+        ASSERT_TRUE(QFileInfo::exists(file)) << lastMessage().toStdString();
+        const QStringList headings = k.deductees ? deducteeHeadings(f.tag) : challanHeadings;
+        const tds::files::Sheet s = tds::test::layoutWritten(file, QString::fromLatin1(k.sheet), headings);
+        // The quarter's first day (the statement of the first quarter).
+        const QDate first(int(tds::values::numericValueDouble(w->CurPrevYear)) - 1, 4, 1);
+        tds::ui::FlexGrid* g = k.deductees ? w->flx : w->Flx1;
+        DialogScript::answerOpenFile(file);
+        QTest::mouseClick(k.deductees ? w->cmdDeducteeImport : w->cmdChallanImport, Qt::LeftButton);
+        if (k.deductees) {
+            const int run = col(f.run[0]);
+            EXPECT_EQ(s.cell(1, col("C")), t(f.section));
+            EXPECT_EQ(s.cell(1, col("E")), t("ABCPK1234Q"));
+            EXPECT_EQ(s.cell(1, run), n(100000));
+            EXPECT_EQ(s.cell(1, run + 1), Cell::date(first));
+            EXPECT_EQ(s.cell(1, run + 10), Cell::date(first));
+            const std::pair<int, QString> back[] = {
+                {ColChallanSrNo, "1"},
+                {ColSrNo, "1"},
+                {ColSectionCode, tcs ? "206C" : f.sectionCode},
+                {ColTdsCode, f.tdsCode},
+                {ColDeducteeCode, "02"},
+                {ColPan, "ABCPK1234Q"},
+                {ColDeducteeName, "Example Name"},
+                {ColAmountPaid, "100000.00"},
+                {ColPaymentDate, tds::values::formatDmy(first)},
+                {ColRate, q27 ? "20" : "1"},
+                {ColTds, q27 ? "20000.00" : "1000.00"},
+                {ColTotalTaxDeducted, q27 ? "20800.00" : "1000.00"},
+                {ColDeductionDate, tds::values::formatDmy(first)},
+            };
+            for (const auto& [column, text] : back) EXPECT_EQ(g->TextMatrix(1, column), text) << "grid column " << column;
+            if (tcs) EXPECT_EQ(g->TextMatrix(1, ColTotalValuePurchases), QStringLiteral("100000.00"));
+            if (q27) EXPECT_EQ(g->TextMatrix(1, ColRemittanceCode), QStringLiteral("27"));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPK1234Q' AND DNAME = "
+                                           "'Example Name'")),
+                      1);
+        } else {
+            EXPECT_EQ(s.cell(1, 1), t(f.section));
+            EXPECT_EQ(s.cell(1, 8), n(6000));
+            EXPECT_EQ(s.cell(1, 11), Cell::date(first));
+            EXPECT_EQ(g->TextMatrix(1, w->ChlColSrNo), QStringLiteral("1"));
+            EXPECT_EQ(g->TextMatrix(1, tcs ? w->ChlColSectionCode : w->ChlColSection), QString::fromLatin1(f.section));
+            EXPECT_EQ(g->TextMatrix(1, w->ChlColTax), QStringLiteral("1000.00"));
+            EXPECT_EQ(g->TextMatrix(1, w->ChlColTotal), QStringLiteral("6000.00"));
+            EXPECT_EQ(g->TextMatrix(1, w->ChlColBSRCode), QStringLiteral("0510308"));
+            EXPECT_EQ(g->TextMatrix(1, w->ChlColChallanDate), tds::values::formatDmy(first));
+        }
+        EXPECT_EQ(g->TextMatrix(2, k.deductees ? ColDeducteeName : w->ChlColSrNo), QString());
+
+        // A workbook without the sheet is refused naming the command.
+        const QString other = path("no-sheet.xlsx");
+        tds::files::writeXlsx(other, {tds::test::sheets::sheet("Sheet1", {t("Sr. No.")}, {{t("1")}})});
+        const auto grid = tds::test::gridText(g);
+        DialogScript::answerOpenFile(other);
+        ok();
+        QTest::mouseClick(k.deductees ? w->cmdDeducteeImport : w->cmdChallanImport, Qt::LeftButton);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("\"%1\"").arg(tds::returns::layoutWorkbookCommand())))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QString::fromLatin1(k.sheet))) << lastMessage().toStdString();
+        EXPECT_EQ(tds::test::gridText(g), grid);
+        // The challans imported are not kept.
+        if (!k.deductees) DialogScript::answerMessage(MsgResult::No);
+        closeEditor(w);
+    }
 }
 
 TEST_F(ImportExportPrint, ExportsWriteTheImportsLayoutAndTheDeducteeGridIsSavedFirst) {

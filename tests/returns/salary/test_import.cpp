@@ -11,9 +11,11 @@
 #include <QProgressBar>
 #include <QTest>
 #include "salary_fixture.h"
+#include "platform/core/values.h"
 #include "platform/files/workbook.h"
 #include "returns/common/GridImport.h"
 #include "support/grid_text.h"
+#include "support/layout_workbook.h"
 #include "support/testsupport.h"
 #include "xlsfixture.h"
 
@@ -218,6 +220,65 @@ TEST_F(Salary24Import, TheEmptyWorkbookCommandWritesTheChallanLayoutTheImportTak
     EXPECT_EQ(g->TextMatrix(1, ChlCol::TotDeposit), QStringLiteral("6000.00"));
     EXPECT_EQ(g->TextMatrix(1, ChlCol::BSRCode), QStringLiteral("0510308"));
     EXPECT_EQ(g->TextMatrix(1, ChlCol::MinorHeadCode), QStringLiteral("200"));
+}
+
+// "Empty Workbook" beside the deductee page's import writes the sheet
+// "deductee" in the import's layout (its headings as the layout names its
+// fields, one example row of the kinds: numbers, date cells of the quarter),
+// which the import takes back, adding the example employee. A workbook
+// without the sheet is refused naming the command. (The page had no such
+// command, and the refusal named none.)
+TEST_F(Salary24Import, TheDeducteePagesEmptyWorkbookIsItsLayoutAndComesBackIn) {
+    openChallans();
+    QTest::mouseClick(w().CmdNext, Qt::LeftButton);
+    ASSERT_EQ(w().currentPage(), 1);
+    QPushButton* command = tds::test::shownButton(w().SSTab->page(1), tds::returns::layoutWorkbookCommand());
+    ASSERT_NE(command, nullptr) << "no \"Empty Workbook\" on the deductee page";
+    DialogScript::answerSaveFile(path("deductee-layout.xlsx"));
+    QTest::mouseClick(command, Qt::LeftButton);
+    // The fields of the sheet, in order.
+    QStringList headings = {"Challan Sr.No.", "Section Code", "Employee Reference Number", "Employee PAN Number",
+                            "PAN Ref Number", "Employee Name"};
+    for (int i = 1; i <= 5; ++i) headings << QStringLiteral("Address line %1").arg(i);
+    headings << "State Code" << "PIN Code" << "Date of Payment / credit" << "Amount Paid / Credit" << "TDS" << "Surcharge"
+             << "Health and Education Cess" << "Total Tax Deducted (TDS + Surcharge +Ed. Cess)" << "Total Tax Deposited"
+             << "Date of Deduction" << "Remarks" << "Certificate No. issued by the Assessing Officer u/s 197";
+    const tds::files::Sheet s = tds::test::layoutWritten(path("deductee-layout.xlsx"), QStringLiteral("deductee"), headings);
+    const QDate first(int(tds::values::numericValueDouble(w().PrevYear)) - 1, 4, 1);   // the first quarter's first day
+    EXPECT_EQ(s.cell(1, 1), t("92B"));
+    EXPECT_EQ(s.cell(1, 13), Cell::date(first));
+    EXPECT_EQ(s.cell(1, 14), n(50000));
+    EXPECT_EQ(s.cell(1, 18), n(1040));
+
+    const int before = employees();
+    DialogScript::answerOpenFile(path("deductee-layout.xlsx"));
+    QTest::mouseClick(w().cmdImport, Qt::LeftButton);
+    tds::ui::FlexGrid* g = w().flx;
+    const std::pair<int, QString> back[] = {
+        {DedCol::ChSrNo, "1"},          {DedCol::SecCode, "92B"},         {DedCol::Name, "Example Name"},
+        {DedCol::PAN, "ABCPK1234Q"},    {DedCol::DtPayCredit, tds::values::formatDmy(first)},
+        {DedCol::AmtPaid, "50000.00"},  {DedCol::TDS, "1000.00"},         {DedCol::Surcharge, "0.00"},
+        {DedCol::Cess, "40.00"},        {DedCol::TotTaxDeducted, "1040.00"}, {DedCol::TotTaxDeposited, "1040.00"},
+        {DedCol::DtDeduction, tds::values::formatDmy(first)}};
+    for (const auto& [col, text] : back) EXPECT_EQ(g->TextMatrix(1, col), text) << "column " << col;
+    EXPECT_EQ(g->TextMatrix(2, DedCol::Name), QString());
+    EXPECT_EQ(employees(), before + 1);
+    const tds::db::Recordset m = db().query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPK1234Q'"));
+    ASSERT_FALSE(m.eof());
+    EXPECT_EQ(m.text(QStringLiteral("State")), QStringLiteral("19"));
+    EXPECT_EQ(m.text(QStringLiteral("Pin")), QStringLiteral("400001"));
+
+    // A workbook without the sheet is refused naming the command.
+    tds::files::writeXlsx(path("no-sheet.xlsx"), {tds::test::sheets::sheet("Sheet1", {t("Challan Sr.No.")}, {{t("1")}})});
+    const auto grid = tds::test::gridText(g);
+    DialogScript::answerOpenFile(path("no-sheet.xlsx"));
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::mouseClick(w().cmdImport, Qt::LeftButton);
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
+    const QString shown = DialogScript::messages().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(tds::returns::layoutWorkbookCommand()))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("deductee"))) << shown.toStdString();
+    EXPECT_EQ(tds::test::gridText(g), grid);
 }
 
 TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCategoryCodes) {

@@ -9,9 +9,12 @@
 #include <QTest>
 #include "older_fixture.h"
 #include "certificates/frm16Q.h"
+#include "platform/core/values.h"
 #include "platform/files/workbook.h"
+#include "returns/common/GridImport.h"
 #include "returns/salary/Grid24Older.h"
 #include "support/grid_text.h"
+#include "support/layout_workbook.h"
 #include "support/testsupport.h"
 
 using namespace oldertest;
@@ -134,6 +137,89 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     EXPECT_EQ(g.TextMatrix(1, O::Ded::C338), QStringLiteral("338.00"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::FlagTax), QStringLiteral("2"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::TotTaxDed), QStringLiteral("918.00"));   // the totals ran
+}
+
+// The older editor's "&Import" buttons offer the "&Download" menu, where
+// "Empty Workbook" stands beside "from &Excel": it writes the layout the
+// import of that page reads ("DEDUCTEEDETAILS" or "Challan", the headings
+// of its fields, an example row of their kinds), which "from &Excel" takes
+// back. A workbook without the sheet is refused naming the command. (The
+// older editor had no such command, and its refusals named none.)
+TEST_F(OlderPrints, EachImportsMenuWritesItsEmptyWorkbookWhichComesBackIn) {
+    openChallans();
+    const QDate first(2023, 4, 1);   // the first quarter's first day
+    const QString dmy = tds::values::formatDmy(first);
+    struct Case {
+        int page;
+        const char* sheet;
+        QStringList headings;
+        std::vector<std::pair<int, QString>> back;   // grid column, text
+    };
+    const Case cases[] = {
+        {2,
+         "Challan",
+         {"Sr. No.", "Section Code", "TDS", "Surcharge", "Education Cess", "Interest", "Others", "Total Tax Deposit",
+          "Cheque / DD No.", "BSR Code", "Date on which Tax Deposited", "Challan No.", "TDS deposited by Book Entry"},
+         {{O::Chl::SrNo, "1"}, {O::Chl::Section, "192"}, {O::Chl::TDS, "1000.00"}, {O::Chl::TotDeposit, "5000.00"},
+          {O::Chl::BSR, "0510308"}, {O::Chl::DepDate, dmy}, {O::Chl::ChallanNo, "00123"}, {O::Chl::BookEntry, "N"}}},
+        {1,
+         "DEDUCTEEDETAILS",
+         {"Challan SrNo", "Employee Reference Number", "Employee PAN Number", "Employee Name", "Date of Payment / credit",
+          "Amount Paid / Credit", "TDS", "Surcharge", "Education Cess", "Total Tax Deducted (TDS + Surcharge +Ed. Cess)",
+          "Total Tax Deposited", "Date of Deduction", "Reason for Non-Deduction / Lower Deduction"},
+         {{O::Ded::ChSrNo, "1"}, {O::Ded::PAN, "ABCPK1234Q"}, {O::Ded::Name, "Example Name"}, {O::Ded::PayDate, dmy},
+          {O::Ded::AmtPaid, "50000.00"}, {O::Ded::TDS, "1000.00"}, {O::Ded::EdCess, "40.00"},
+          {O::Ded::TotTaxDed, "1040.00"}, {O::Ded::TotTaxDep, "1040.00"}, {O::Ded::DedDate, dmy}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sheet);
+        // From the challans on to the deductions.
+        if (k.page == 1) QTest::mouseClick(w().CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w().currentPage(), k.page);
+        QPushButton* import = k.page == 1 ? w().cmdImport : w().cmdImportChallan;
+        QMenu* menu = w().mun_Download;
+        // The menu's item, by a press on it as the user gives it.
+        auto choose = [&](const QString& caption) {
+            QTest::mouseClick(import, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
+            QAction* item = tds::test::menuItem(menu, caption);
+            if (!item) {
+                menu->hide();
+                return false;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return true;
+        };
+        const QString file = session_->dir().file(QStringLiteral("older-layout.xlsx"));
+        QFile::remove(file);
+        DialogScript::answerSaveFile(file);
+        ASSERT_TRUE(choose(tds::returns::layoutWorkbookCommand())) << "no \"Empty Workbook\" in the menu";
+        ASSERT_TRUE(QFile::exists(file));
+        tds::test::layoutWritten(file, QString::fromLatin1(k.sheet), k.headings);
+
+        tds::ui::FlexGrid* g = k.page == 1 ? w().flx : w().Flx1;
+        DialogScript::answerMessage(MsgResult::OK);   // the tips
+        DialogScript::answerOpenFile(file);
+        ASSERT_TRUE(choose(QStringLiteral("from &Excel")));
+        for (const auto& [col, text] : k.back) EXPECT_EQ(g->TextMatrix(1, col), text) << "column " << col;
+        EXPECT_EQ(g->TextMatrix(2, 0), QString());
+
+        // A workbook without the sheet is refused naming the command.
+        const QString other = session_->dir().file(QStringLiteral("no-sheet.xlsx"));
+        tds::files::Sheet s;
+        s.name = QStringLiteral("Sheet1");
+        s.rows = {{Cell::text(QStringLiteral("Sr. No."))}, {Cell::number(1)}};
+        tds::files::writeXlsx(other, {s});
+        const auto grid = tds::test::gridText(g);
+        DialogScript::answerMessage(MsgResult::OK);   // the tips
+        DialogScript::answerOpenFile(other);
+        DialogScript::answerMessage(MsgResult::OK);
+        ASSERT_TRUE(choose(QStringLiteral("from &Excel")));
+        const QString shown = DialogScript::messages().last();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(tds::returns::layoutWorkbookCommand()))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(QLatin1String(k.sheet)))) << shown.toStdString();
+        EXPECT_EQ(tds::test::gridText(g), grid);
+    }
 }
 
 TEST_F(OlderPrints, PasteAndExportsWorkOnTheOlderGrids) {

@@ -24,11 +24,14 @@
 #include "shell/modError.h"
 #include "platform/ui/application.h"
 #include "support/program_session.h"
+#include "support/layout_workbook.h"
 #include "support/salary_tax_cases.h"
 #include "support/testsupport.h"
 #include "support/window_keys.h"
 #include "xlsfixture.h"
 #include "platform/files/workbook.h"
+#include "platform/ui/tabdialog.h"
+#include "returns/common/GridImport.h"
 #include <QDir>
 
 namespace SD = tds::salary::SD;
@@ -282,6 +285,89 @@ TEST_F(SalaryPluginTest, AnImportedSalaryAmountShowsAsATypedOne) {
         EXPECT_EQ(g.TextMatrix(1, k.column), QString::fromLatin1(k.shown));
         EXPECT_EQ(g.TextMatrix(2, k.column), g.TextMatrix(1, k.column));
     }
+}
+
+// "Empty Workbook" beside the salary page's import writes the sheet "salary"
+// of the import's layout: the employee's four columns, then one column per
+// statutory field in the grid's order, headed as the grid heads the field
+// (the two the import passes over say so), over an example row of the
+// fields' kinds; the import takes it back, each cell into its field. A
+// workbook without the sheet is refused naming the command. (The page had
+// no such command, and the refusal named none.)
+TEST_F(SalaryPluginTest, TheSalaryPagesEmptyWorkbookIsItsLayoutAndComesBackIn) {
+    using tds::files::Cell;
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    auto w = onSalaryPage(QStringLiteral("2025"));
+    tds::ui::FlexGrid& g = *w->flxSal;
+    QPushButton* command = tds::test::shownButton(w->SSTab->page(6), tds::returns::layoutWorkbookCommand());
+    ASSERT_NE(command, nullptr) << "no \"Empty Workbook\" on the salary page";
+    const QString file = QDir(tds::settings::programDir()).filePath(QStringLiteral("salary-layout.xlsx"));
+    tds::ui::DialogScript::answerSaveFile(file);
+    QTest::mouseClick(command, Qt::LeftButton);
+
+    // The fields the sheet's columns from E on fill, in order (-1: one the
+    // import passes over).
+    std::vector<int> fields;
+    auto span = [&fields](int from, int to) {
+        for (int c = from; c <= to; ++c) fields.push_back(c);
+    };
+    span(15, 29);
+    span(35, 39);
+    span(41, 67);
+    span(70, 75);
+    span(81, 89);
+    span(91, 92);
+    span(96, 97);
+    fields.push_back(-1);
+    fields.push_back(-1);
+    span(100, 129);
+    QStringList headings = {"Employee Reference Number", "Employee PAN", "Employee Name", "Category"};
+    // A field the grid heads by no caption is not used either.
+    for (int c : fields) {
+        const QString caption = c < 0 ? QString() : g.TextMatrix(0, c).simplified();
+        headings << (caption.isEmpty() ? QStringLiteral("(not used)") : caption);
+    }
+    const tds::files::Sheet s = tds::test::layoutWritten(file, QStringLiteral("salary"), headings);
+    const QDate first(2024, 4, 1);   // the year's first day
+    EXPECT_EQ(s.cell(1, 3), tds::test::sheets::t("G"));
+    EXPECT_EQ(s.cell(1, 4), Cell::date(first));   // employed from
+    EXPECT_EQ(s.cell(1, 6), tds::test::sheets::n(1000));   // salary u/s 17(1)
+
+    tds::ui::DialogScript::answerOpenFile(file);
+    QTest::mouseClick(w->cmdImportSalary, Qt::LeftButton);
+    EXPECT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Example Name"));
+    EXPECT_EQ(g.TextMatrix(1, SD::PAN), QStringLiteral("ABCPK1234Q"));
+    EXPECT_EQ(g.TextMatrix(1, SD::EmpFrom), tds::values::formatDmy(first));
+    EXPECT_EQ(g.TextMatrix(1, SD::Sal17_1), QStringLiteral("1000.00"));
+    EXPECT_EQ(g.TextMatrix(1, SD::Other10), QStringLiteral("1000.00"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ded_Category FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPK1234Q'")).toText(),
+              QStringLiteral("G"));
+    // Every field the sheet names took its cell (the totals the page works
+    // out aside).
+    int landed = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int c = fields[i];
+        const Cell& cell = s.cell(1, int(i) + 4);
+        if (c < 0 || cell.isEmpty()) continue;
+        const QString want = cell.type() == Cell::Type::Number ? tds::values::formatAmount(tds::values::numericValue(cell.toText()))
+                             : cell.type() == Cell::Type::Date ? tds::values::formatDmy(cell.toDate())
+                                                                : cell.toText();
+        if (g.TextMatrix(1, c) == want) ++landed;
+    }
+    EXPECT_GT(landed, 60);
+
+    // A workbook without the sheet is refused naming the command.
+    tds::files::writeXlsx(file, {tds::test::sheets::sheet("Sheet1", {tds::test::sheets::t("Employee Name")},
+                                                          {{tds::test::sheets::t("Someone")}})});
+    const auto before = g.TextMatrix(2, SD::Name);
+    tds::ui::DialogScript::answerOpenFile(file);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(w->cmdImportSalary, Qt::LeftButton);
+    ASSERT_FALSE(tds::ui::DialogScript::messages().isEmpty());
+    const QString shown = tds::ui::DialogScript::messages().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(tds::returns::layoutWorkbookCommand()))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"salary\""))) << shown.toStdString();
+    EXPECT_EQ(g.TextMatrix(2, SD::Name), before);
 }
 
 // A stored amount no decimal holds (1e308, left by a restore of before the
