@@ -502,7 +502,8 @@ TEST_F(Corr24PerqsImport, EachTabsEmptyWorkbookIsItsGridsLayoutAndComesBackIn) {
         for (const auto& [col, text] : k.back) EXPECT_EQ(g->TextMatrix(1, col), text) << "column " << col;
         EXPECT_EQ(g->TextMatrix(2, k.kind == 2 ? c.srNo : k.kind == 1 ? D::DNAME : S::DNAME), QString());
         EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters + (k.kind == 1 ? 1 : 0));
-        // Every field took its cell, but for the sums the tab works out.
+        // Every field took its cell (on the salary tab, but for the sums it
+        // works out).
         int landed = 0, filled = 0;
         for (size_t i = 0; i < k.fields.size(); ++i) {
             const Cell& cell = s.cell(1, int(i));
@@ -513,7 +514,8 @@ TEST_F(Corr24PerqsImport, EachTabsEmptyWorkbookIsItsGridsLayoutAndComesBackIn) {
                                                                     : cell.toText();
             if (g->TextMatrix(1, k.fields[i]) == want) ++landed;
         }
-        EXPECT_GT(landed, filled * 3 / 4) << landed << " of " << filled;
+        if (k.kind == 3) EXPECT_GT(landed, filled * 3 / 4) << landed << " of " << filled;
+        else EXPECT_EQ(landed, filled);
 
         // A workbook without the sheet is refused naming the command.
         tds::files::writeXlsx(path("no-sheet.xlsx"), {sheet("Sheet1", {t("Employee Name")}, {{t("SOMEONE")}})});
