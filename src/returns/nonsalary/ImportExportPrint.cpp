@@ -364,19 +364,19 @@ tds::returns::LayoutWorkbook layoutWorkbook(Frm2627_Q_NewLatest& w, bool deducte
     book.fileName = QStringLiteral("Form%1%2.xlsx").arg(w.Tag(), isCollection(w) ? QStringLiteral("Buyers")
                                                                                   : QStringLiteral("Deductees"));
     book.width = run + int(deducteeRunColumns().size()) + (layout.remittance ? 3 : 0);
-    const bool abroad = w.Tag() == QLatin1String("27");
+    const bool nonResident = w.Tag() == QLatin1String("27");   // 195: 20% and the cess
     book.example = {
         {2, section},
         {3, QStringLiteral("02")},                   // a party other than a company
         {5, QString()},                              // a reference number only without a PAN
         {13, QString()},                             // the country of one abroad (a PIN of 99...)
         {run, QStringLiteral("100000.00")},          // the amount paid or credited
-        {run + 3, abroad ? QStringLiteral("20") : QStringLiteral("1")},
-        {run + 5, abroad ? QStringLiteral("20000.00") : QStringLiteral("1000.00")},
+        {run + 3, nonResident ? QStringLiteral("20") : QStringLiteral("1")},
+        {run + 5, nonResident ? QStringLiteral("20000.00") : QStringLiteral("1000.00")},
         {run + 6, QStringLiteral("0.00")},
-        {run + 7, abroad ? QStringLiteral("800.00") : QStringLiteral("0.00")},
-        {run + 8, abroad ? QStringLiteral("20800.00") : QStringLiteral("1000.00")},
-        {run + 9, abroad ? QStringLiteral("20800.00") : QStringLiteral("1000.00")},
+        {run + 7, nonResident ? QStringLiteral("800.00") : QStringLiteral("0.00")},
+        {run + 8, nonResident ? QStringLiteral("20800.00") : QStringLiteral("1000.00")},
+        {run + 9, nonResident ? QStringLiteral("20800.00") : QStringLiteral("1000.00")},
         {run + 12, QString()},                       // the certificate, furnished later
         {run + 13, QString()},                       // a remark only for a lower or no deduction
         {run + 14, QString()},
