@@ -247,7 +247,8 @@ TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
     ASSERT_FALSE(text.isEmpty());
     for (const char* s : {"FORM NO. 16AA", "[See third proviso to rule 12(1)(b) and rule 31(1)(a)]", "-cum-Return of income",
                           "Asha Menon", "020-2444", "Ward 5(2)", "PARTICULARS OF BANK ACCOUNT",
-                          "Certified that a sum of Rs. 1000.00"})
+                          "Certified that a sum of Rs. 1000.00", "4. Deductions under section 16: (a) Standard deduction 50000.00",
+                          "5. Aggregate of 4(a) to (c) 52500.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.left(1500).toStdString();
     // The worksheet's line of no quarter is printed among the deposits.
     EXPECT_TRUE(text.contains(QStringLiteral("Total 1000.00"))) << text.toStdString();
