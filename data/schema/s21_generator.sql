@@ -116,7 +116,10 @@ CREATE TABLE Z_16_Annual (
   PaidQ2                      NUMERIC,
   PaidQ3                      NUMERIC,
   PaidQ4                      NUMERIC,
-  WhthrOptTx_1115BAC          TEXT COLLATE NOCASE
+  WhthrOptTx_1115BAC          TEXT COLLATE NOCASE,
+  -- The TDS circle of the employee's Form 16 worksheet, which Part A
+  -- prints with the CIT (TDS); TDSCIRC above is the certificate number.
+  TDSCircle                   TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_Z_16_Annual_SRNO ON Z_16_Annual (SRNO);
 

@@ -65,7 +65,7 @@ constexpr const char* kPaidColumns[] = {"PaidQ1", "PaidQ2", "PaidQ3", "PaidQ4"};
 // One statement that copies the worksheet row of `source` (a FORM_16_Annual
 // row, or a row of bound values, named f) and takes the rest as bound
 // values (the total's words, the total, the statement columns, the receipt
-// numbers, the amounts paid).
+// numbers, the amounts paid, the TDS circle).
 QString insertSql(const QString& source) {
     QStringList cols{QStringLiteral("SRNO"), QStringLiteral("prev_year"), QStringLiteral("drcode"),
                      QStringLiteral("dEcode")};
@@ -93,6 +93,8 @@ QString insertSql(const QString& source) {
         cols << QString::fromLatin1(c);
         vals << QStringLiteral("?");
     }
+    cols << QStringLiteral("TDSCircle");
+    vals << QStringLiteral("?");
     return QStringLiteral("INSERT INTO Z_16_Annual (%1) SELECT %2 FROM %3")
         .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")), source);
 }
@@ -148,6 +150,17 @@ tds::db::Params rowParams(int drCode, const QString& year, long long deCode, Dec
     p.insert(p.end(), statement.begin(), statement.end());
     for (const Decimal& d : paid) p.push_back(Value(d));
     return p;
+}
+
+// The TDS circle of an employee's certificate as the Form 16 worksheet of
+// the year last stored it (its latest quarter that names one): the annual
+// row keeps none, its TDSCIRC being the certificate number.
+Value storedCircle(tds::db::Connection& db, int drCode, const QString& year, long long deCode) {
+    const Value v = db.scalar(QStringLiteral("SELECT TRIM(TDSCIRC) FROM FORM_16 WHERE drcode = ? AND prev_year = ? AND "
+                                             "dEcode = ? AND TRIM(IFNULL(TDSCIRC, '')) <> '' "
+                                             "ORDER BY fquarter DESC, SRNO DESC LIMIT 1"),
+                              {Value(drCode), Value(year), Value(deCode)});
+    return v.isNull() ? Value(QString()) : v;
 }
 
 const QString kDepositColumns = QStringLiteral(
@@ -222,6 +235,7 @@ int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& f) {
                                {Value(no->second.trimmed()), srno});
                 tds::db::Params p = rowParams(f.drCode, f.year, deCode, TotalTaxDeposited(db, f.drCode, f.year, deCode),
                                               statement, AmountsPaid(db, f.drCode, f.year, deCode));
+                p.push_back(storedCircle(db, f.drCode, f.year, deCode));
                 p.push_back(srno);
                 written += db.execute(insert, p);
                 db.execute(QStringLiteral("INSERT INTO Z_16_Annual_Dep (%1) SELECT %1 FROM F16_GRD1_ANNUAL "
@@ -273,6 +287,7 @@ int FillGivenWorkTable(tds::db::Connection& db, const GivenCertificate& c) {
         values.push_back(v);
     }
     tds::db::Params p = rowParams(c.drCode, c.year, c.deCode, total, statementParams(db, c.drCode, c.year), c.paid);
+    p.push_back(c.circle ? Value(c.circle->trimmed()) : storedCircle(db, c.drCode, c.year, c.deCode));
     // The sub-select's values come last in the statement's text.
     tds::db::Params all = p;
     all.insert(all.end(), values.begin(), values.end());
@@ -280,6 +295,10 @@ int FillGivenWorkTable(tds::db::Connection& db, const GivenCertificate& c) {
     t.commit();
     return written;
 }
+
+// The annual Form 16AA of the worksheet's one employee and of the
+// generator's ticked employees.
+const QString kForm16AAReportFile = QStringLiteral("\\Report\\f16AA_Q_Annual.rpt");
 
 QString ReportFileFor(int yearEnd, LayoutOwner layouts) {
     if (yearEnd >= 2019) return QStringLiteral("\\Report\\f16_Q_Annual_2019_Onward.rpt");
@@ -310,10 +329,12 @@ QStringList AnnualFormulas(const AnnualPrint& p) {
 QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& p, const tds::returns::ReportOutput& output,
                            QWidget* parent, std::function<void(int, int)> progress) {
     tds::report::ReportRequest r;
-    r.reportFile = ReportFileFor(int(tds::values::numericValueDouble(p.year)), p.layouts);
-    // Form 16AA prints under the same title; the layout tells the forms
-    // apart by FrmName.
-    r.title = QStringLiteral("Form No. 16");
+    // Form 16AA prints on its own layout, the form as the rules had it in
+    // its years (Form16AAYears.h): the particulars of the employee's return
+    // and the bank accounts for a refund, which Form 16 has not.
+    const bool aa = p.formName == QLatin1String("16AA");
+    r.reportFile = aa ? kForm16AAReportFile : ReportFileFor(int(tds::values::numericValueDouble(p.year)), p.layouts);
+    r.title = aa ? QStringLiteral("Form No. 16AA") : QStringLiteral("Form No. 16");
     for (const QString& f : AnnualFormulas(p)) r.setFormula(f);
     r.destination = output.destination;
     r.pdfPath = output.pdfPath;
@@ -330,7 +351,8 @@ bool PrintCurrentForm16(form16::Worksheet& w, const form16::PrintFigures& f) {
         w.PrintWorksheetLayout(f);
         return true;
     }
-    tds::db::Connection* db = entry->fillCertificate();
+    // Part A states the TDS circle as the window's box holds it now.
+    tds::db::Connection* db = entry->fillCertificate(w.Text1[0]->text());
     if (!db) return false;
     AnnualPrint p;
     p.drCode = f.key.drCode;

@@ -79,6 +79,9 @@ struct GivenCertificate {
     std::vector<std::pair<QString, tds::db::Value>> columns;
     std::vector<StatementDeposit> deposits;
     std::array<Decimal, 4> paid{};
+    // The TDS circle Part A prints; none: as the employee's Form 16
+    // worksheet of the year stored it.
+    std::optional<QString> circle;
 };
 // Empties the work tables and writes the one certificate, as
 // FillAnnualWorkTable writes a stored one; one transaction. Returns 1.
@@ -110,7 +113,8 @@ struct AnnualPrint {
 // Amount, AmtInWords, DeCode, FQUARTER, showAck, FrmName).
 QStringList AnnualFormulas(const AnnualPrint& print);
 
-// Prints the filled work table with the year's layout: a preview window
+// Prints the filled work table with the year's layout (Form 16AA: its own,
+// "\Report\f16AA_Q_Annual.rpt", whatever the year): a preview window
 // owned by `parent` (returned), or the PDF file of `output`. Throws
 // tds::report::ReportError (and database errors).
 // `progress` is told after each certificate is laid out.

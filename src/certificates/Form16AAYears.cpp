@@ -12,9 +12,10 @@ bool Form16AAInForce(const QString& yearEnd) {
 
 QString Form16AANotInForceText(const QString& yearEnd) {
     const int year = int(tds::values::numericValueDouble(yearEnd));
-    return QStringLiteral("Form No. 16AA is not printed for the year %1-%2: the Income-tax Rules no longer prescribe it "
-                          "(the year ending 31/03/%3 is the last it is printed for).\n\nPlease print Form No. 16 for "
-                          "this year.")
+    return QStringLiteral("Form No. 16AA is not printed for the year %1-%2: the form was omitted from the Income-tax "
+                          "Rules from 1 April 2010, when rule 31 was substituted to name Form No. 16 alone for "
+                          "salaries (the year ending 31/03/%3 is the last it is printed for).\n\nPlease print Form "
+                          "No. 16 for this year.")
         .arg(year - 1)
         .arg(QString::number(year).right(2))
         .arg(kForm16AALastYearEnd);

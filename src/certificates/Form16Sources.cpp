@@ -137,11 +137,12 @@ form16::EmployeeEntry SalaryRowEntry(tds::db::Connection& db, int drCode, const 
         e.boxes[form16::Box::TDSSurcharge] = surcharge;
         e.boxes[form16::Box::TDSCess] = cess;
         e.deposits = QuarterlyDepositRows(deposits);
-        e.fillCertificate = [c, drCode, year, row, corrected, deCode = e.deCode]() {
+        e.fillCertificate = [c, drCode, year, row, corrected, deCode = e.deCode](const QString& circle) {
             annual::GivenCertificate g;
             g.drCode = drCode;
             g.year = year;
             g.deCode = deCode;
+            g.circle = circle;
             for (const tds::salary::AnnualForm16Field& f : tds::salary::AnnualForm16Fields({drCode, year, 4}, row))
                 g.columns.emplace_back(QString::fromLatin1(f.column), f.value);
             g.deposits = StatementDeposits(*c, drCode, year, deCode, corrected);

@@ -277,8 +277,9 @@ struct EmployeeEntry {
     // Fills the annual certificate's work tables with the employee's
     // certificate (annual::FillGivenWorkTable) and returns the connection
     // that holds them: given where the certificate prints on the current
-    // form (see annual::PrintCurrentForm16).
-    std::function<tds::db::Connection*()> fillCertificate;
+    // form (see annual::PrintCurrentForm16), with the TDS circle the
+    // window's box holds.
+    std::function<tds::db::Connection*(const QString& circle)> fillCertificate;
 };
 using EmployeeSource = std::function<std::vector<EmployeeEntry>()>;
 

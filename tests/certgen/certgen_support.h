@@ -30,7 +30,8 @@ protected:
         dir_ = std::make_unique<tds::test::TempProgramDir>();
         dir_->makeDatabases();
         for (const char* f :
-             {"f16_Q_Annual.html", "f16Q_Annual_New.html", "f16_Q_Annual_New.html", "f16_Q_Annual_2019_Onward.html"})
+             {"f16_Q_Annual.html", "f16Q_Annual_New.html", "f16_Q_Annual_New.html", "f16_Q_Annual_2019_Onward.html",
+              "f16AA_Q_Annual.html"})
             ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
         dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
             [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });

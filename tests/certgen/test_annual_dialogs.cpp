@@ -31,7 +31,6 @@ class AnnualDialogs : public CertgenTest {
 protected:
     void SetUp() override {
         CertgenTest::SetUp();
-        for (const char* f : {"f16AA_Q_Annual.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
     }
     void TearDown() override {
         w_.reset();
@@ -194,7 +193,7 @@ TEST_F(AnnualDialogs, PrintsForm16AndForm16AAToPdf) {
     run_.reset();
     scope_.reset();
     // Of the last year end the rules have Form 16AA.
-    f16::Worksheet& aa = open(QStringLiteral("2019"), QStringLiteral("16AA"));
+    f16::Worksheet& aa = open(QStringLiteral("2010"), QStringLiteral("16AA"));
     aa.txtTDS->setText(QStringLiteral("9000.50"));
     aa.SetTotals();
     const QString pdf = dir_->file(QStringLiteral("aa.pdf"));

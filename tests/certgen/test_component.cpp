@@ -37,7 +37,7 @@ protected:
 // Form 16AA for the last year end the rules have it.
 TEST_F(Component, StartF16OpensTheGeneratorForEachFormName) {
     for (const auto& [name, year, shownYear] :
-         {std::tuple{"16", "2024", "2023-24"}, std::tuple{"16AA", "2019", "2018-19"}}) {
+         {std::tuple{"16", "2024", "2023-24"}, std::tuple{"16AA", "2010", "2009-10"}}) {
         SCOPED_TRACE(name);
         const QString form = QString::fromLatin1(name);
         clsCertgen c;
@@ -95,7 +95,7 @@ TEST_F(Component, PropertiesAndADataFileThatCannotBeOpened) {
 TEST_F(Component, ThePrintCommandsOpenTheGenerator) {
     RegisterCertgenCommands();
     DIZO_Main::DatabasePath = databasePath();
-    for (const auto& [id, form, year] : {std::tuple{4019, "16", "2024"}, std::tuple{5007, "16AA", "2019"}}) {
+    for (const auto& [id, form, year] : {std::tuple{4019, "16", "2024"}, std::tuple{5007, "16AA", "2010"}}) {
         SCOPED_TRACE(id);
         DIZO_Main::PrevEnd = QString::fromLatin1(year);
         QString title;

@@ -43,6 +43,7 @@
 #include "shell/Dispatcher.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -521,4 +522,90 @@ TEST_F(Form16ThreeWays, TheEditorsForm16OfAYearBefore2010IsTheOlderForm) {
         EXPECT_FALSE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
     delete ws;
     delete w;
+}
+
+// The TDS circle typed in the 24Q editor's Form 16 window and the
+// certificate number typed in the generator's grid, both by keys: each
+// prints in its own place on Part A, the circle with the CIT (TDS), the
+// number as the certificate's, on the editor's certificate and, once the
+// window has stored the circle, on the generator's.
+TEST_F(Form16ThreeWays, TheCircleAndTheCertificateNumberTypedPrintEachInItsOwnPlace) {
+    const QString circle = QStringLiteral("Ward 3(2) Pune");
+    // The lines of a certificate's Part A from its certificate number down
+    // to the CIT's address: where each stands.
+    const auto partA = [](const QString& pdf) {
+        const QStringList lines = tds::test::pdfText(pdf).split(u'\n');
+        QStringList out;
+        bool in = false;
+        for (const QString& l : lines) {
+            if (l.contains(QStringLiteral("Certificate No."))) in = true;
+            if (in) out << l.simplified();
+            if (in && l.contains(QStringLiteral("Address:"))) break;
+        }
+        return out;
+    };
+    const auto expectPlaces = [&](const QStringList& a, const QString& certNo) {
+        ASSERT_GE(a.size(), 3) << a.join(u'\n').toStdString();
+        EXPECT_TRUE(a.front().startsWith(QStringLiteral("Certificate No.: ") + certNo + QStringLiteral(" Last updated on")))
+            << a.join(u'\n').toStdString();
+        EXPECT_FALSE(a.front().contains(circle)) << a.front().toStdString();
+        int cit = -1, at = -1;
+        for (int i = 0; i < a.size(); ++i) {
+            if (cit < 0 && a[i].startsWith(QStringLiteral("CIT (TDS)"))) cit = i;
+            if (at < 0 && a[i].startsWith(QStringLiteral("Circle: ") + circle)) at = i;
+        }
+        EXPECT_GT(cit, 0) << a.join(u'\n').toStdString();
+        EXPECT_EQ(at, cit + 1) << a.join(u'\n').toStdString();   // under the CIT (TDS), above its address
+        EXPECT_TRUE(a.back().startsWith(QStringLiteral("Address: Aayakar Bhavan"))) << a.back().toStdString();
+    };
+
+    // ---- the editor's Form 16: the circle typed, printed, then stored
+    auto* w = new tds::salary::Frm24_Q_NewLatest;
+    f16::Worksheet* ws = editorsForm16(*w, QStringLiteral("2026"));
+    ASSERT_NE(ws, nullptr);
+    const int i = ws->cmbDeductee->findText(QStringLiteral("Ravi Kumar"));
+    ASSERT_GE(i, 0);
+    ws->cmbDeductee->setCurrentIndex(i);
+    QApplication::setActiveWindow(ws);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ws));
+    tds::test::clickOnWindow(ws->Text1[0]);
+    ASSERT_EQ(QApplication::focusWidget(), ws->Text1[0]);
+    tds::test::typeOnWindow(ws->Text1[0], circle);
+    ASSERT_EQ(ws->Text1[0]->text(), circle);
+    const QString editorPdf = session_->dir().file(QStringLiteral("circle_editor.pdf"));
+    ws->ReportTarget = {tds::report::Destination::PdfFile, editorPdf};
+    press(ws->cmdPrint);
+    expectPlaces(partA(editorPdf), QStringLiteral("KXZPQ12"));
+    press(ws->cmdSave);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TDSCIRC FROM FORM_16 WHERE dEcode = 12 AND fquarter = 4")).toText(), circle);
+    delete ws;
+    delete w;
+
+    // ---- the generator: the certificate number typed into its grid
+    const QString pdf = session_->dir().file(QStringLiteral("circle_generator.pdf"));
+    bool printed = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* gen = dynamic_cast<frm_16_Generator*>(&d);
+        ASSERT_NE(gen, nullptr);
+        gen->ReportTarget.destination = tds::report::Destination::PdfFile;
+        gen->ReportTarget.pdfPath = pdf;
+        QTest::keyClick(gen->txtDeductor, Qt::Key_A);
+        int row = -1;
+        for (int r = 1; r < gen->flxGrd->Rows(); ++r)
+            if (gen->flxGrd->TextMatrix(r, frm_16_Generator::ColDeCode) == QLatin1String("12")) row = r;
+        ASSERT_GT(row, 0);
+        QApplication::setActiveWindow(gen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(gen));
+        tds::test::typeIntoCellOnWindow(*gen->flxGrd, row, frm_16_Generator::ColCertNo, QStringLiteral("KX-12"));
+        ASSERT_EQ(gen->flxGrd->TextMatrix(row, frm_16_Generator::ColCertNo), QStringLiteral("KX-12"));
+        gen->flxGrd->setTextMatrix(row, frm_16_Generator::ColSelect, QStringLiteral("True"));
+        press(gen->cmdCertgen);
+        printed = true;
+        d.reject();
+    });
+    tds::shell::Dispatcher::execute(4019);
+    ASSERT_TRUE(printed);
+    expectPlaces(partA(pdf), QStringLiteral("KX-12"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TDSCIRC FROM FORM_16_Annual WHERE dEcode = 12")).toText(),
+              QStringLiteral("KX-12"));
 }

@@ -14,6 +14,7 @@
 #include "certgen_support.h"
 #include "platform/ui/grid.h"
 #include "shell/ModInWords.h"
+#include "support/testsupport.h"
 
 using namespace tds::certgen;
 using certgen_test::CertgenTest;
@@ -227,44 +228,106 @@ TEST_F(Generator, PrintsFromItsOwnTwoLayouts) {
     }
 }
 
-// Form 16AA for the last year end the rules have it.
+// Form 16AA for the last year end the rules have it, on its own layout:
+// the form's heading and its particulars of the return, never Form 16's
+// Part A retitled.
 TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
-    G& w = open(QStringLiteral("16AA"), QStringLiteral("2019"));
+    G& w = open(QStringLiteral("16AA"), QStringLiteral("2010"));
     // Lines from the worksheet are kept, whoever wrote them.
     db().execute(QStringLiteral("INSERT INTO F16_GRD1_ANNUAL (SRNO, PREV_YEAR, DRCODE, DECODE, M_AMOUNT, TotTaxDepo, Fquarter) "
-                                "VALUES (50, '2019', 1, 201, 1000, 1000, 0)"));
+                                "VALUES (50, '2010', 1, 201, 1000, 1000, 0)"));
+    db().execute(QStringLiteral("UPDATE FORM_16_Annual SET TEL = '020-2444', Ward = 'Ward 5(2)' WHERE dEcode = 201"));
     choose(QStringLiteral("1"));
     tick(2);   // Asha Menon
     DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // no statement of quarter 3: print as it stands
-    w.cmdCertgen->click();
+    QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT RecNo24G FROM Z_16_Annual")), QStringLiteral("1000"));
     const QString text = pdfText(pdf()).simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("FORM NO. 16AA")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Annual")));   // the worksheet's line of no quarter
+    ASSERT_FALSE(text.isEmpty());
+    for (const char* s : {"FORM NO. 16AA", "[See third proviso to rule 12(1)(b) and rule 31(1)(a)]", "-cum-Return of income",
+                          "Asha Menon", "020-2444", "Ward 5(2)", "PARTICULARS OF BANK ACCOUNT",
+                          "Certified that a sum of Rs. 1000.00", "4. Deductions under section 16: (a) Standard deduction 50000.00",
+                          "5. Aggregate of 4(a) to (c) 52500.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.left(1500).toStdString();
+    // The worksheet's line of no quarter is printed among the deposits.
+    EXPECT_TRUE(text.contains(QStringLiteral("Total 1000.00"))) << text.toStdString();
+    for (const char* s : {"PART A", "Form No. 16 shall", "Legend used in Form 16"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(s))) << s;
 }
 
-// After 2019 the rules have no Form 16AA: the generator says so, seeds and
-// prints nothing, and is not offered from the menu either.
+// After 2010 the rules have no Form 16AA (the Income-tax (6th Amendment)
+// Rules, 2010 substituted rule 31 without it): the generator says so for
+// the year asked, seeds and prints nothing, and is not offered from the
+// menu either.
 TEST_F(Generator, Form16AAIsNotPrintedForALaterYear) {
-    G& w = open(QStringLiteral("16AA"), QStringLiteral("2025"));
-    choose(QStringLiteral("1"));
-    tick(2);
-    DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
-    ASSERT_FALSE(DialogScript::messages().isEmpty());
-    EXPECT_EQ(DialogScript::messages().back(),
-              QStringLiteral("Form No. 16AA is not printed for the year 2024-25: the Income-tax Rules no longer prescribe "
-                             "it (the year ending 31/03/2019 is the last it is printed for).\n\nPlease print Form No. 16 "
-                             "for this year."));
-    EXPECT_FALSE(QFile::exists(pdf()));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("0"));
-    w_.reset();
-    const int before = int(DialogScript::messages().size());
-    DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    G::ShowGenerator(QStringLiteral("16AA"));   // told, no window
-    EXPECT_EQ(int(DialogScript::messages().size()), before + 1);
-    EXPECT_TRUE(DialogScript::messages().back().startsWith(QStringLiteral("Form No. 16AA is not printed for the year 2024-25")));
+    struct Case { const char* year; const char* shown; } cases[] = {{"2011", "2010-11"}, {"2019", "2018-19"}, {"2025", "2024-25"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.year);
+        G& w = open(QStringLiteral("16AA"), QString::fromLatin1(k.year));
+        choose(QStringLiteral("1"));
+        tick(2);
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::messages().isEmpty());
+        EXPECT_EQ(DialogScript::messages().back(),
+                  QStringLiteral("Form No. 16AA is not printed for the year %1: the form was omitted from the Income-tax "
+                                 "Rules from 1 April 2010, when rule 31 was substituted to name Form No. 16 alone for "
+                                 "salaries (the year ending 31/03/2010 is the last it is printed for).\n\nPlease print "
+                                 "Form No. 16 for this year.")
+                      .arg(QLatin1String(k.shown)));
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("0"));
+        w_.reset();
+        const int before = int(DialogScript::messages().size());
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        G::ShowGenerator(QStringLiteral("16AA"));   // told, no window
+        EXPECT_EQ(int(DialogScript::messages().size()), before + 1);
+        EXPECT_TRUE(DialogScript::messages().back().startsWith(
+            QStringLiteral("Form No. 16AA is not printed for the year %1").arg(QLatin1String(k.shown))));
+    }
+}
+
+// The last item of Part B leads into the verification under it: item 19
+// never stands on a page apart from the verification's first line. The
+// employee's Part B of the year ending 2019 puts item 19 at the foot of a
+// page, with room for it but not for the verification; printed with a
+// short and with a long verification (the designation of the responsible
+// person running on for lines), the words read back by their places.
+TEST_F(Generator, Item19StandsOnThePageOfTheVerification) {
+    int carried = 0;
+    for (int words : {0, 40}) {
+        SCOPED_TRACE(words);
+        G& w = open(QStringLiteral("16"), QStringLiteral("2019"));
+        QStringList more;
+        for (int i = 0; i < words; ++i) more << QStringLiteral("Designation%1").arg(i);
+        db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET Desig = ? WHERE FQUARTER = 4"),
+                     {tds::db::Value((QStringLiteral("Director ") + more.join(u' ')).trimmed())});
+        choose(QStringLiteral("1"));
+        tick(2);   // Asha Menon
+        QFile::remove(pdf());
+        DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // no statement of quarter 3: print as it stands
+        QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
+        const QStringList printed = tds::test::pdfWords(pdf());
+        if (printed.isEmpty()) GTEST_SKIP() << "no pdftotext";
+        // Part B's items 18 and 19 ("19. Net tax payable") and the first
+        // line of the verification after them.
+        int item18 = 0, item19 = 0, verification = 0;
+        for (int i = 0; i + 1 < printed.size(); ++i) {
+            const QStringList f = printed[i].split(u' '), g = printed[i + 1].split(u' ');
+            if (f[3] == u"18." && g[3] == u"Less:") item18 = f[0].toInt();
+            if (f[3] == u"19." && g[3] == u"Net") item19 = f[0].toInt();
+            if (item19 > 0 && verification == 0 && f[3] == u"Verification") verification = f[0].toInt();
+        }
+        ASSERT_GT(item18, 0);
+        ASSERT_GT(item19, 0);
+        ASSERT_GT(verification, 0);
+        EXPECT_EQ(item19, verification) << "item 19 on page " << item19 << ", the verification on page " << verification;
+        if (item18 < item19) ++carried;   // the page's foot fell between the items
+        w_.reset();
+    }
+    // Item 19 fell at a page's foot, and the verification took it along.
+    EXPECT_GT(carried, 0);
 }
 
 TEST_F(Generator, NothingTickedFillsAnEmptyTableAndPrintsNothing) {

@@ -74,10 +74,10 @@ protected:
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     QString value(const QString& sql) { return db().scalar(sql).toText(); }
-    // Form 16 of the year end 2024; Form 16AA of 2019, the last year end the
+    // Form 16 of the year end 2024; Form 16AA of 2010, the last year end the
     // rules have it.
     static QString yearOf(const char* form) {
-        return QString::fromLatin1(form) == u"16AA" ? QStringLiteral("2019") : QStringLiteral("2024");
+        return QString::fromLatin1(form) == u"16AA" ? QStringLiteral("2010") : QStringLiteral("2024");
     }
     f16::Worksheet& open(const char* form, int drCode = 1, const char* name = "ACME TRADERS") {
         f16::Worksheet* w = frm16Q::ShowForm(yearOf(form), drCode, 0, QString::fromLatin1(form),
@@ -253,7 +253,7 @@ TEST_F(Form16Q, FormsDecideCaptionsButtonsRow23AndRebates) {
     EXPECT_EQ(w.flxReb->TextMatrix(3, 0), QStringLiteral("u/s 88D"));
 
     f16::Worksheet& aa = open("16AA");   // another form: made anew
-    EXPECT_EQ(aa.windowTitle(), QStringLiteral("Form No 16AA     ACME TRADERS           P.Y. - 2018-2019"));
+    EXPECT_EQ(aa.windowTitle(), QStringLiteral("Form No 16AA     ACME TRADERS           P.Y. - 2009-2010"));
     EXPECT_EQ(aa.lblTitle->text(), QStringLiteral("Form No. 16AA Details"));
     EXPECT_TRUE(aa.CmdNext->isVisible());
     EXPECT_FALSE(aa.cmdPrint->isVisible());
@@ -285,7 +285,7 @@ TEST_F(Form16Q, SixteenAAThroughNextIsStoredAndReadBack) {
         EXPECT_EQ(a.Text1[0]->text(), QStringLiteral("Ravi Kumar"));
         EXPECT_EQ(a.Text1[1]->text(), QStringLiteral("Flat 7,,"));
         EXPECT_EQ(a.Text1[2]->text(), QStringLiteral("Thane,"));
-        EXPECT_EQ(a.Text1[6]->text(), QStringLiteral("2019-20"));
+        EXPECT_EQ(a.Text1[6]->text(), QStringLiteral("2010-11"));
         EXPECT_EQ(a.cmb_sex->currentIndex(), -1);
         EXPECT_EQ(tds::ui::typingLimit(a.Text1[5]), 10);
         EXPECT_EQ(tds::ui::typingLimit(a.Text1[6]), 7);
@@ -296,7 +296,7 @@ TEST_F(Form16Q, SixteenAAThroughNextIsStoredAndReadBack) {
     EXPECT_EQ(value(QStringLiteral("SELECT f1a || '/' || f9B || '/' || f9b1 || '/' || f9b2 || '/' || f9b3") + key),
               QStringLiteral("90000/u/s 80 CCC/1500/1200/0"));
     EXPECT_EQ(value(QStringLiteral("SELECT Tel || '/' || Sex || '/' || DOB || '/' || Ast_yr || '/' || Ward || '/' || Retrn") + key),
-              QStringLiteral("98200/0/15/08/1980/2019-20/Ward 2(1)/1"));
+              QStringLiteral("98200/0/15/08/1980/2010-11/Ward 2(1)/1"));
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(BANK_NAME || ':' || ACC_NO, ',') FROM (SELECT * FROM F16AA_Grd "
                                    "WHERE DECODE = 11 AND FQUARTER = 3 ORDER BY SRNO)")),
               QStringLiteral("State Bank:12345,Canara Bank:99887766"));
@@ -367,13 +367,13 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
         a.Text1[5]->setText(QStringLiteral("01/01/1990"));
         a.cmdClose->click();
     });
-    frm16AA_q::ShowCertgenAA(QStringLiteral("2019"), 1, 11, QStringLiteral("ACME TRADERS"), 3, [] { return D("1"); },
+    frm16AA_q::ShowCertgenAA(QStringLiteral("2010"), 1, 11, QStringLiteral("ACME TRADERS"), 3, [] { return D("1"); },
                              nullptr);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM FORM_16")), QStringLiteral("0"));
     db().execute(QStringLiteral("INSERT INTO FORM_16 (SRNO, prev_year, drcode, dEcode, fquarter, Tel) VALUES "
-                                "(4, '2019', 1, 11, 3, '555')"));
+                                "(4, '2010', 1, 11, 3, '555')"));
     db().execute(QStringLiteral("INSERT INTO F16AA_Grd (SRNO, PREV_YEAR, DRCODE, DECODE, BANK_NAME, FQUARTER) VALUES "
-                                "(1, '2019', 1, 11, 'Old Bank', 3)"));
+                                "(1, '2010', 1, 11, 'Old Bank', 3)"));
     // A failing bank insert: nothing of the particulars or banks changes, nothing printed.
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON F16AA_Grd BEGIN "
                                 "SELECT RAISE(ABORT, 'banks refused'); END"));
@@ -392,7 +392,7 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
         EXPECT_EQ(a.Text1[4]->text(), QStringLiteral("777"));   // as typed
         a.cmdClose->click();
     });
-    frm16AA_q::ShowCertgenAA(QStringLiteral("2019"), 1, 11, QStringLiteral("ACME TRADERS"), 3, [] { return D("1"); },
+    frm16AA_q::ShowCertgenAA(QStringLiteral("2010"), 1, 11, QStringLiteral("ACME TRADERS"), 3, [] { return D("1"); },
                              nullptr);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(value(QStringLiteral("SELECT Tel FROM FORM_16 WHERE dEcode = 11")), QStringLiteral("555"));
@@ -401,7 +401,7 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
 
 TEST_F(Form16Q, ReachedFromTheEditorsForm27APage) {
     QAbstractButton* b = nullptr;
-    auto* editor = editorWithForm16AA("2019", 3, b);   // a year the rules have Form 16AA
+    auto* editor = editorWithForm16AA("2010", 3, b);   // a year the rules have Form 16AA
     ASSERT_NE(b, nullptr);
     editor->flx->setTextMatrix(1, 0, QStringLiteral("1"));
     editor->flx->setTextMatrix(1, 56, QStringLiteral("11"));
@@ -418,11 +418,11 @@ TEST_F(Form16Q, ReachedFromTheEditorsForm27APage) {
     tds::salary::Frm24_Q_NewLatest::clearExtensions();
 }
 
-// After 2019 the editor's Form 16AA button says the rules no longer have the
+// After 2010 the editor's Form 16AA button says the rules no longer have the
 // form and opens no worksheet; the particulars window says so as well.
 TEST_F(Form16Q, Form16AAIsNotOfferedForALaterYear) {
     QAbstractButton* b = nullptr;
-    auto* editor = editorWithForm16AA("2020", 4, b);
+    auto* editor = editorWithForm16AA("2011", 4, b);
     ASSERT_NE(b, nullptr);
     editor->FrameEnable(3);
     DialogScript::answerMessage(MsgResult::OK);
@@ -430,7 +430,7 @@ TEST_F(Form16Q, Form16AAIsNotOfferedForALaterYear) {
     EXPECT_EQ(frm16Q::instance(), nullptr);
     ASSERT_FALSE(DialogScript::messages().isEmpty());
     EXPECT_TRUE(DialogScript::messages().back().startsWith(
-        QStringLiteral("Form No. 16AA is not printed for the year 2019-20: the Income-tax Rules no longer prescribe it")))
+        QStringLiteral("Form No. 16AA is not printed for the year 2010-11: the form was omitted from the Income-tax Rules")))
         << DialogScript::messages().back().toStdString();
     delete editor;
     tds::salary::Frm24_Q_NewLatest::clearExtensions();

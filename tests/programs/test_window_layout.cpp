@@ -625,7 +625,7 @@ const WindowCase kWindows[] = {
          // Form 16AA of the last year end the rules have it.
          for (const char* form : {"16", "16AA"})
              lookWorksheet(look, tds::certificates::frm16Q::ShowForm(QString::fromLatin1(form) == u"16AA"
-                                                                        ? QStringLiteral("2019")
+                                                                        ? QStringLiteral("2010")
                                                                         : QStringLiteral("2024"),
                                                                     1, 0, QString::fromLatin1(form),
                                                                     QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 3,
@@ -634,7 +634,7 @@ const WindowCase kWindows[] = {
     {"Form16AADetails",
      [](Look& look) {
          look.modal();
-         tds::certificates::frm16AA_q::ShowCertgenAA(QStringLiteral("2019"), 1, 11,
+         tds::certificates::frm16AA_q::ShowCertgenAA(QStringLiteral("2010"), 1, 11,
                                                      QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 3,
                                                      [] { return tds::Decimal(); }, mainWindow());
      }},

@@ -198,14 +198,14 @@ TEST_F(Form16Corr, PrintsTheCorrectedFiguresInBothLooks) {
     EXPECT_EQ(value(QStringLiteral("SELECT f1a FROM FORM_16")), QStringLiteral("50000"));
 }
 
-// Form 16AA of the year end 2019, the last the rules have it.
+// Form 16AA of the year end 2010, the last the rules have it.
 TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
-    fileForm16(QStringLiteral("2019"));
+    fileForm16(QStringLiteral("2010"));
     db().execute(QStringLiteral("INSERT INTO F16AA_GRD (SRNO, PREV_YEAR, DRCODE, DECODE, FQUARTER, BANK_NAME, MICR, ACC_NO) "
-                                "VALUES (4, '2019', 70000, 501, 2, 'Filed Bank', '400002001', '111')"));
+                                "VALUES (4, '2010', 70000, 501, 2, 'Filed Bank', '400002001', '111')"));
     const QString filed = dump(QStringLiteral("FORM_16")) + dump(QStringLiteral("F16AA_GRD"));
     for (const char* f : {"f16AA_Q.html", "dos/f16AA_Q.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
-    f16::Worksheet& w = open(QStringLiteral("16AA"), QStringLiteral("2019"));
+    f16::Worksheet& w = open(QStringLiteral("16AA"), QStringLiteral("2010"));
     ASSERT_EQ(w.cmbDeductee->count(), 1);   // the 80GG row is not a Form 16AA employee
     choose(QStringLiteral("ASHA RAO"));
     const QString pdf = dir_->file(QStringLiteral("f16aa.pdf"));
@@ -237,7 +237,7 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
     QStringList words;
     for (const QString& w : tds::test::pdfWords(pdf)) words << w.section(u' ', 3);
     ASSERT_FALSE(words.isEmpty());
-    for (const char* heading : {"S. No.", "TDS Rs.", "Surcharge Rs.", "Health and Education Cess Rs.",
+    for (const char* heading : {"S. No.", "TDS Rs.", "Surcharge Rs.", "Education Cess Rs.",
                                 "Total tax deposited Rs.", "Cheque / DD No.", "Bank and branch",
                                 "Date on which tax deposited", "Challan No."})
         for (const QString& word : QString::fromLatin1(heading).split(u' ')) {
@@ -252,9 +252,9 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
 // Form 16AA in either look, previewed as the user sees it: the plain-text
 // answer shows the same certificate in the fixed-width font.
 TEST_F(Form16Corr, Form16AAPreviewsInBothLooks) {
-    fileForm16(QStringLiteral("2019"));
+    fileForm16(QStringLiteral("2010"));
     for (const char* f : {"f16AA_Q.html", "dos/f16AA_Q.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
-    f16::Worksheet& w = open(QStringLiteral("16AA"), QStringLiteral("2019"));
+    f16::Worksheet& w = open(QStringLiteral("16AA"), QStringLiteral("2010"));
     choose(QStringLiteral("ASHA RAO"));
     const QString pdf = dir_->file(QStringLiteral("f16aa.pdf"));
     for (bool dos : {false, true}) {
@@ -346,7 +346,7 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
     {
         Frm24_Q_NewLatest window;
         window.CurDrCode = 70000;
-        window.CurPrevYear = QStringLiteral("2019");   // a year Form 16AA is printed for
+        window.CurPrevYear = QStringLiteral("2010");   // a year Form 16AA is printed for
         window.CurFQuarter = 2;
         window.Text1[0]->setText(QStringLiteral("ACME TRADERS"));
         window.Flx->setCols(68);
@@ -377,14 +377,14 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
                                                                   : QStringList({"ASHA RAO"}));
             EXPECT_EQ(next, QString::fromLatin1(form) == u"16AA");
         }
-        // After 2019 Form 16AA says the rules no longer have the form and
+        // After 2010 Form 16AA says the rules no longer have the form and
         // opens nothing (a worksheet would be a modal not answered).
         window.CurPrevYear = QStringLiteral("2026");
         dialogs.ok();
         window.cmdCertgenAA->click();
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_TRUE(dialogs.messages().back().startsWith(
-            QStringLiteral("Form No. 16AA is not printed for the year 2025-26: the Income-tax Rules no longer prescribe it")))
+            QStringLiteral("Form No. 16AA is not printed for the year 2025-26: the form was omitted from the Income-tax Rules")))
             << dialogs.messages().back().toStdString();
     }
     Frm24_Q_NewLatest::SetHooksFactory({});

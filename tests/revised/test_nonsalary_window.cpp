@@ -1226,9 +1226,11 @@ TEST_F(CorrWindow, TheStatementPrintsColumnsHoldTheirHeadingsWordsAndWidestFigur
         EXPECT_TRUE(words.contains(QLatin1String(h))) << h << "\n" << text.toStdString();
     // Each heading's word and each code whole as often as the print holds
     // it (a word split over two lines reads as two pieces, neither of them
-    // it): the challans' and the rows' headings, the BSR code and challan
-    // number of the challans and of the row, the section boxes' marks.
-    for (const auto& [whole, times] : {std::pair{"Section", 2}, std::pair{"Challan", 2}, std::pair{"Mode", 2},
+    // it): the challans' and the rows' headings (the rows' once more over
+    // their total, which the verification takes to the next page), the BSR
+    // code and challan number of the challans and of the row, the section
+    // boxes' marks.
+    for (const auto& [whole, times] : {std::pair{"Section", 3}, std::pair{"Challan", 3}, std::pair{"Mode", 3},
                                        std::pair{"0510001", 3}, std::pair{"00021", 2}, std::pair{"194LBA", 1},
                                        std::pair{"194BA-P", 1}, std::pair{"194-I", 1}, std::pair{"194Q", 1}})
         EXPECT_EQ(words.count(QLatin1String(whole)), times) << whole << "\n" << text.toStdString();

@@ -886,7 +886,13 @@ bool cellLines(const QTextDocument& doc, const QTextTableCell& cell, std::vector
 //  - a heading row (text in its first cell only, the row's other cells
 //    empty, as "7. Add: Any other income ..." over its (a) and (b)), with
 //    the height of itself and the rows it heads down to the first that is
-//    no heading, so that it never ends a page alone.
+//    no heading, so that it never ends a page alone;
+//  - the last row of a table that leads straight into a block of one row
+//    (a table of one row right after it, nothing between but empty lines:
+//    the verification under a certificate's last item), with the height of
+//    itself and that block, so that the last item never stands on a page
+//    apart from the block it leads into (unless it is the table's only row
+//    under its heading rows).
 RowKeeps rowsToKeep(const QTextDocument& doc) {
     RowKeeps out;
     doc.pageCount();   // the whole document laid out (Qt lays out lazily)
@@ -900,9 +906,12 @@ RowKeeps rowsToKeep(const QTextDocument& doc) {
         int first = INT_MAX, last = -1;
         qreal top = 0, bottom = 0;   // its first line's top, its last line's bottom
     };
+    std::vector<std::vector<RowSpan>> spans(tables.size());
+    std::vector<qreal> betweenOf(tables.size(), 0);
     for (int ti = 0; ti < int(tables.size()); ++ti) {
         QTextTable* table = tables[size_t(ti)];
-        std::vector<RowSpan> rows(size_t(table->rows()));
+        std::vector<RowSpan>& rows = spans[size_t(ti)];
+        rows.resize(size_t(table->rows()));
         for (int r = 0; r < table->rows(); ++r) {
             RowSpan& row = rows[size_t(r)];
             int cells = 0;
@@ -938,12 +947,48 @@ RowKeeps rowsToKeep(const QTextDocument& doc) {
         // From one row's text to the next row's (the cells' padding, the
         // spacing and the border between them), as the table stands where
         // two rows share a page.
-        qreal between = 0;
         for (size_t r = 1; r < rows.size(); ++r) {
             const RowSpan &a = rows[r - 1], &b = rows[r];
             if (a.last >= 0 && b.last >= 0 && a.last == a.first && b.first == a.last && b.top > a.bottom)
-                between = std::max(between, b.top - a.bottom);
+                betweenOf[size_t(ti)] = std::max(betweenOf[size_t(ti)], b.top - a.bottom);
         }
+    }
+    // The one-row block a table leads straight into (-1: none), and the
+    // room from the table's last line to the block's first as they stand on
+    // one page.
+    const auto leadsInto = [&](int ti, qreal& gap) {
+        const QTextTable* a = tables[size_t(ti)];
+        for (int bi = ti + 1; bi < int(tables.size()); ++bi) {
+            const QTextTable* b = tables[size_t(bi)];
+            if (b->firstPosition() <= a->lastPosition()) continue;   // nested in it
+            if (b->parentFrame() != a->parentFrame() || b->rows() != 1 || !spans[size_t(bi)][0].keepable) return -1;
+            qreal blocks = 0;
+            for (QTextBlock k = doc.findBlock(a->lastPosition() + 1); k.isValid() && k.position() < b->firstPosition();
+                 k = k.next()) {
+                QString text = k.text();   // a frame's own marks are no text
+                text.remove(QChar(0xfdd0)).remove(QChar(0xfdd1)).remove(QChar::ObjectReplacementCharacter);
+                if (!text.trimmed().isEmpty() || k.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+                    return -1;
+                blocks += doc.documentLayout()->blockBoundingRect(k).height();
+            }
+            if (b->format().pageBreakPolicy() != QTextFormat::PageBreak_Auto) return -1;
+            const RowSpan &last = spans[size_t(ti)].back(), &block = spans[size_t(bi)][0];
+            if (last.last >= 0 && block.last >= 0 && block.first == last.last && block.top > last.bottom) {
+                gap = block.top - last.bottom;
+            } else {
+                // Parted by a page's foot: the room each side's borders,
+                // padding and margins take, and the lines between.
+                const QTextTableFormat fa = a->format(), fb = b->format();
+                gap = fa.cellPadding() + fa.border() + fa.cellSpacing() + fa.bottomMargin() + blocks + fb.topMargin() +
+                      fb.border() + fb.cellSpacing() + fb.cellPadding();
+            }
+            return bi;
+        }
+        return -1;
+    };
+    for (int ti = 0; ti < int(tables.size()); ++ti) {
+        const std::vector<RowSpan>& rows = spans[size_t(ti)];
+        const qreal between = betweenOf[size_t(ti)];
         for (int r = 0; r < int(rows.size()); ++r) {
             const RowSpan& row = rows[size_t(r)];
             if (!row.keepable || row.last < 0) continue;
@@ -962,6 +1007,18 @@ RowKeeps rowsToKeep(const QTextDocument& doc) {
                 if (s >= int(rows.size()) || !rows[size_t(s)].keepable) {   // heads nothing it can keep with
                     height = row.height;
                     parted = row.last > row.first;
+                }
+            }
+            // A last row that is the table's first under its heading rows
+            // stays: carried on, it would leave the heading alone.
+            qreal gap = 0;
+            if (r + 1 == int(rows.size()) && r > std::max(0, tables[size_t(ti)]->format().headerRowCount())) {
+                if (const int bi = leadsInto(ti, gap); bi >= 0) {
+                    const RowSpan& block = spans[size_t(bi)][0];
+                    if (block.last >= 0) {
+                        height = std::max(height, row.height + gap + block.height);
+                        if (block.first != row.last) parted = true;
+                    }
                 }
             }
             if (height <= row.height && row.lines < 2) continue;

@@ -270,6 +270,27 @@ TEST(Schema, UpgradeAddsMissingTablesAndColumnsKeepingRows) {
     EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
 }
 
+// A file made before the annual certificate's work table kept the TDS
+// circle apart from the certificate number gets the column on the next
+// build, empty, and its rows keep their certificate numbers as they were.
+TEST(Schema, UpgradeGivesTheCertificateWorkTableItsCircleKeepingTheNumbers) {
+    QTemporaryDir dir;
+    Connection c;
+    test::makeDatabase(c, dir.filePath("old.mdb"));
+    // The older layout of the table: the same columns but the circle.
+    QStringList older = c.columnNames("Z_16_Annual");
+    ASSERT_TRUE(older.removeOne(QStringLiteral("TDSCircle")));
+    c.execute(QStringLiteral("CREATE TABLE older AS SELECT %1 FROM Z_16_Annual").arg(older.join(u',')));
+    c.execute("DROP TABLE Z_16_Annual");
+    c.execute("ALTER TABLE older RENAME TO Z_16_Annual");
+    c.execute("CREATE INDEX ix_Z_16_Annual_SRNO ON Z_16_Annual (SRNO)");
+    c.execute("INSERT INTO Z_16_Annual (SRNO, prev_year, drcode, dEcode, TDSCIRC) VALUES (1, '2026', 1, 12, 'KXZPQ12')");
+    EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main), QStringList{"column Z_16_Annual.TDSCircle"});
+    EXPECT_EQ(c.scalar("SELECT TDSCIRC FROM Z_16_Annual WHERE SRNO = 1").toText(), "KXZPQ12");
+    EXPECT_TRUE(c.scalar("SELECT TDSCircle FROM Z_16_Annual WHERE SRNO = 1").isNull());
+    EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+}
+
 // A code shipped after a file was made (94T for 194T) reaches the file on
 // the next build; rows the file holds, changed or not, stay as they are, and
 // a table without a key is never filled twice.

@@ -810,6 +810,63 @@ TEST_F(ReportFixture, AHeadingRowStandsOnThePageOfTheRowsItHeads) {
     EXPECT_GT(moved, 0);
 }
 
+TEST_F(ReportFixture, ALastRowStandsOnThePageOfTheBlockItLeadsInto) {
+    // Documents of 30 to 75 rows of figures, the last of them (zN) leading
+    // straight into a block of one row of its own table (a verification of
+    // several lines, vN): wherever the page's foot falls, the last row
+    // stands on the page of the block's first line; the rows before it keep
+    // their places, and a one-row table's only row is never carried away
+    // from its heading.
+    conn.execute("CREATE TABLE Z_LED (n INTEGER)");
+    {
+        db::Transaction tx(conn);
+        for (int n = 30; n <= 75; ++n) conn.execute("INSERT INTO Z_LED VALUES (?)", {db::Value(n)});
+        tx.commit();
+    }
+    writeFile(dir.file("Report/Led.html"),
+              "<!--report\n"
+              "query docs: SELECT n FROM Z_LED ORDER BY n\n"
+              "query fill in docs: WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < {.n}) "
+              "SELECT i FROM k\n"
+              "pages: docs\n"
+              "-->\n"
+              "<html><body>{{#docs}}<div{{^_first}} style=\"page-break-before: always\"{{/_first}}>"
+              "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr><th width=\"60%\">Particulars</th>"
+              "<th width=\"40%\">Rs.</th></tr></thead>"
+              "{{#fill}}<tr><td>line {{i}}</td><td>{{i}}.00</td></tr>{{/fill}}"
+              "<tr><td>z{{n}} Net tax payable</td><td>30.00</td></tr>"
+              "</table>\n"
+              "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td><p><b>v{{n}} Verification</b><br/>"
+              "I certify that the information given above is true.<br/><br/>Place: Pune<br/>Date: 31/05/2024<br/><br/>"
+              "Signature of the person responsible<br/>Full Name: A<br/>Designation: B</p></td></tr></table>"
+              "</div>{{/docs}}</body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Led.rpt");
+    const QString pdf = dir.file("led.pdf");
+    host.writePdf(r, pdf);
+    const QStringList words = test::pdfWords(pdf);
+    if (words.isEmpty()) GTEST_SKIP() << "no pdftotext";
+    QMap<QString, int> pageOf;
+    QMap<int, int> linesOn;   // the filler lines printed on each page
+    for (const QString& line : words) {
+        const QStringList f = line.split(u' ');
+        pageOf[f[3]] = f[0].toInt();
+        if (f[3] == u"line") ++linesOn[f[0].toInt()];
+    }
+    int apart = 0, carried = 0;
+    for (int n = 30; n <= 75; ++n) {
+        const int z = pageOf.value(QStringLiteral("z%1").arg(n)), v = pageOf.value(QStringLiteral("v%1").arg(n));
+        ASSERT_TRUE(z > 0 && v > 0) << n;
+        EXPECT_EQ(z, v) << "document " << n << ": its last row on page " << z << ", its verification on page " << v;
+        if (z != v) ++apart;
+        if (!linesOn.contains(z)) ++carried;   // a last row that tops a page with no filler before it
+    }
+    EXPECT_EQ(apart, 0);
+    // Some document put its last row at a page's foot, which moved it on.
+    EXPECT_GT(carried, 0);
+}
+
 namespace {
 // The process's resident memory now and at its height since the height was
 // last reset, in KB (Linux).

@@ -262,15 +262,15 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
     const auto employees = tds::certificates::gridEmployees(d, tds::certificates::olderEditorColumns(), QStringLiteral("16"));
     ASSERT_EQ(employees.size(), 1u);
     EXPECT_EQ(employees[0].deCode, 11);
-    // The rules have no Form 16AA after the year end 2019: told, no worksheet.
+    // The rules have no Form 16AA after the year end 2010: told, no worksheet.
     delete tds::certificates::frm16Q::instance();
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
     aa->click();
     EXPECT_EQ(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_TRUE(tds::ui::DialogScript::messages().back().startsWith(
         QStringLiteral("Form No. 16AA is not printed for the year 2023-24")));
-    // For the year end 2019 it opens over the same rows.
-    w().PrevYear = QStringLiteral("2019");
+    // For the year end 2010 it opens over the same rows.
+    w().PrevYear = QStringLiteral("2010");
     aa->click();
     ASSERT_NE(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_EQ(tds::certificates::frm16Q::instance()->params().formNo, QStringLiteral("16AA"));
