@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include "platform/files/workbook.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -609,19 +610,25 @@ TEST_F(Corr24Window, TheChallanExportLeavesOutTheRowKeys) {
     w->Flx1->setTextMatrix(1, w->ChSrNo, QStringLiteral("1"));
     w->Flx1->setTextMatrix(1, w->AmtDed, QStringLiteral("250.00"));
     w->Flx1->setTextMatrix(1, w->ChlSRNO, QStringLiteral("44"));
-    const QString out = dir_->file(QStringLiteral("Form24ChRevExport.xls"));
+    // A workbook of the challan import's layout (the name typed gets the
+    // workbook's ending), without the row keys.
+    const QString out = dir_->file(QStringLiteral("Form24ChRevExport.xlsx"));
     tds::process::RecordingScope rec;
-    tds::ui::DialogScript::answerSaveFile(out);
+    tds::ui::DialogScript::answerSaveFile(dir_->file(QStringLiteral("Form24ChRevExport.xls")));
     EXPECT_EQ(w->cmdExportChallan_Click(), out);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Updation Mode for Challan (Add/Update)\tSr. No.\tSection Code\tTDS Rs")));
-    EXPECT_FALSE(lines[0].contains(QStringLiteral("Internal SerialNo")));
-    QString row = QStringLiteral("\t1\t\t250.00");
-    row += QString(35, u'\t');
-    EXPECT_EQ(lines[1], row);
+    const tds::files::Sheet s = tds::files::Workbook::read(out).requireSheet(QStringLiteral("challan"));
+    ASSERT_EQ(s.rowCount(), 2);
+    // The serial first, which every challan row fills (a filed row not
+    // changed has no mode), then the grid's columns in order.
+    EXPECT_EQ(s.cell(0, 0).toText(), QStringLiteral("Sr. No."));
+    EXPECT_EQ(s.cell(0, 1).toText(), QStringLiteral("Updation Mode for Challan (Add/Update)"));
+    EXPECT_EQ(s.cell(0, 3).toText(), QStringLiteral("TDS Rs"));
+    for (int c = 0; c < s.columnCount(); ++c) {
+        EXPECT_NE(s.cell(0, c).toText(), QStringLiteral("Internal SerialNo"));
+        EXPECT_NE(s.cell(1, c).toText(), QStringLiteral("44"));
+    }
+    EXPECT_EQ(s.cell(1, 0).toText(), QStringLiteral("1"));
+    EXPECT_EQ(s.cell(1, 3).toNumber(), 250);
     ASSERT_EQ(rec.requests().size(), 1u);
     // A file that cannot be written is told and opens nothing.
     tds::ui::DialogScript::answerSaveFile(dir_->file(QStringLiteral("no-such-folder/x.xls")));

@@ -143,15 +143,18 @@ TEST_F(OlderPrints, PasteAndExportsWorkOnTheOlderGrids) {
     w().Flx1->setCol(0);
     w().mnuPasteExcel_Click();
     EXPECT_EQ(w().Flx1->TextMatrix(2, O::Chl::TDS), QStringLiteral("200"));
-    const QString out = session_->dir().file(QStringLiteral("Form24ChalExport.xls"));
-    DialogScript::answerSaveFile(out);
-    w().cmdChallanExport->click();
-    ASSERT_TRUE(QFile::exists(out));
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Total Tax Deposit")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Internal SerialNo")));
+    // A workbook of the challan import's layout (the name typed gets the
+    // workbook's ending), without the row keys.
+    const QString out = session_->dir().file(QStringLiteral("Form24ChalExport.xlsx"));
+    DialogScript::answerSaveFile(session_->dir().file(QStringLiteral("Form24ChalExport.xls")));
+    press(w().cmdChallanExport);
+    ASSERT_TRUE(QFile::exists(out)) << DialogScript::messages().join(u'\n').toStdString();
+    const tds::files::Sheet s = tds::files::Workbook::read(out).requireSheet(QStringLiteral("Challan"));
+    QStringList heads;
+    for (int c = 0; c < s.columnCount(); ++c) heads << s.cell(0, c).toText();
+    EXPECT_TRUE(heads.contains(QStringLiteral("Total Tax Deposit"))) << heads.join(u'|').toStdString();
+    EXPECT_FALSE(heads.contains(QStringLiteral("Internal SerialNo")));
+    EXPECT_EQ(s.cell(2, O::Chl::TDS).toNumber(), 200);
 }
 
 TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
