@@ -55,7 +55,7 @@ TEST_F(OlderPrints, Form27AAndTheChallanPrintFromTheOlderGrids) {
     d.setTextMatrix(1, O::Ded::AmtPaid, QStringLiteral("50000"));
     d.setTextMatrix(1, O::Ded::TotTaxDed, QStringLiteral("1000"));
     w().EnableTab(3);
-    w().cmdPrint27A->click();
+    press(w().cmdPrint27A);
     EXPECT_EQ(formula("NOP"), QStringLiteral("1"));
     EXPECT_EQ(formula("TotAmtPaid"), QStringLiteral("50000"));
     EXPECT_EQ(formula("TotTDS"), QStringLiteral("1000"));
@@ -74,7 +74,7 @@ TEST_F(OlderPrints, Form27AAndTheChallanPrintFromTheOlderGrids) {
 
 TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     auto t = [](const char* s) { return Cell::text(QString::fromUtf8(s)); };
     auto row = [&](const char* pan, const char* name) {
@@ -104,7 +104,7 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     tds::files::writeXlsx(book, {s});
     const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
     // "&Import" offers the "&Download" menu; "from &Excel" shows the tips, then imports.
-    w().cmdImport->click();
+    press(w().cmdImport);
     ASSERT_NE(w().mun_Download, nullptr);
     EXPECT_TRUE(w().mun_Download->isVisible());
     w().mun_Download->hide();
@@ -171,7 +171,7 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
     d.setTextMatrix(1, O::Ded::C345, QStringLiteral("9000"));
     w().EnableTab(3);
     w().txtF27[5]->setText(QStringLiteral("Pune"));
-    f16->click();
+    press(f16);
     auto* ws = tds::certificates::frm16Q::instance();
     ASSERT_NE(ws, nullptr);
     EXPECT_EQ(ws->params().formNo, QStringLiteral("16"));
@@ -182,13 +182,13 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
     // The rules have no Form 16AA after the year end 2019: told, no worksheet.
     delete tds::certificates::frm16Q::instance();
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    aa->click();
+    press(aa);
     EXPECT_EQ(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_TRUE(tds::ui::DialogScript::messages().back().startsWith(
         QStringLiteral("Form No. 16AA is not printed for the year 2023-24")));
     // For the year end 2019 it opens over the same rows.
     w().PrevYear = QStringLiteral("2019");
-    aa->click();
+    press(aa);
     ASSERT_NE(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_EQ(tds::certificates::frm16Q::instance()->params().formNo, QStringLiteral("16AA"));
     delete tds::certificates::frm16Q::instance();
@@ -200,7 +200,7 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
 // for the salary is refused naming the cell, and nothing changes.
 TEST_F(OlderPrints, AWorkbookCellOfAnotherKindThanItsColumnIsRefused) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     auto t = [](const char* s) { return Cell::text(QString::fromUtf8(s)); };
     const struct { const char* what; int position; Cell cell; const char* why; } cases[] = {
