@@ -209,7 +209,7 @@ TEST_F(Corr24PerqsImport, PerquisiteTypingAndShiftDelete) {
 
     // The tab's save button stores the grid.
     PutCorrRows(*g, {perqRow("1", "502", "VIJAY SHAH")}, P::Count);
-    p.CmdSavePer->click();
+    tds::test::mousePress(p.CmdSavePer);
     EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 1);
 }
 
@@ -249,7 +249,7 @@ TEST_F(Corr24PerqsImport, SalarySheetRowsLandInTheColumnsTheirHeadingsName) {
     tds::ui::DialogScript::answerOpenFile(path("salary.xlsx"));
     d.yes();   // to adding the sheet's rows to the typed one
     w->EnableTab(6);
-    w->cmdImportSalary->click();
+    tds::test::mousePress(w->cmdImportSalary);
     EXPECT_EQ(g->TextMatrix(1, S::DNAME), QStringLiteral("TYPED"));
     EXPECT_EQ(g->TextMatrix(2, S::DNAME), QStringLiteral("ASHA RAO"));
     EXPECT_EQ(g->TextMatrix(2, S::PAN), QStringLiteral("ABCPR1234K"));
@@ -300,7 +300,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     f.close();
     tds::ui::DialogScript::answerOpenFile(path("challans.xls"));
     w->EnableTab(2);
-    w->cmdImportChallan->click();
+    tds::test::mousePress(w->cmdImportChallan);
     EXPECT_EQ(w->Flx1->TextMatrix(1, 0), QStringLiteral("Add"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, 1), QStringLiteral("3"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, 3), QStringLiteral("1500.00"));
@@ -319,7 +319,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     tds::ui::DialogScript::answerOpenFile(path("deductees.xlsx"));
     d.ok();
     w->EnableTab(1);
-    w->cmdImport->click();
+    tds::test::mousePress(w->cmdImport);
     EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("employee refused")));
     EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters);
@@ -327,7 +327,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
 
     db().execute(QStringLiteral("DROP TRIGGER no_refused"));
     tds::ui::DialogScript::answerOpenFile(path("deductees.xlsx"));
-    w->cmdImport->click();
+    tds::test::mousePress(w->cmdImport);
     EXPECT_EQ(w->Flx->TextMatrix(2, D::DNAME), QStringLiteral("REFUSED"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::ChSrNo), QStringLiteral("3"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::TDSITax), QStringLiteral("100.00"));
@@ -338,7 +338,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     const int shown = int(d.messages().size());
     tds::ui::DialogScript::answerOpenFile(QString());
     w->EnableTab(6);
-    w->cmdImportSalary->click();
+    tds::test::mousePress(w->cmdImportSalary);
     EXPECT_EQ(int(d.messages().size()), shown);
 }
 

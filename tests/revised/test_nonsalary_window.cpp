@@ -117,7 +117,7 @@ protected:
         open();
         pick();
         answer();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
     }
     void typeCell(int row, int col, const QString& text) {
         w->Flx1->setFocus();
@@ -135,14 +135,14 @@ protected:
         open(tag);
         pick();
         answer();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(page(), 2);
         for (int i = 0; i < int(challans.size()); ++i) w->Flx1->setTextMatrix(i + 1, w->ChColUpdtMode, challans[i]);
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(page(), 1);
         auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
         for (int i = 0; i < int(rows.size()); ++i) w->Flx->setTextMatrix(i + 1, p.ColUpdtMode, rows[i]);
-        w->cmd27ANew->click();
+        tds::test::mousePress(w->cmd27ANew);
         ASSERT_EQ(page(), 3);
     }
 
@@ -181,7 +181,7 @@ TEST_F(CorrWindow, CorrectionCommandsOpenTheWindowOfTheirForm) {
             EXPECT_EQ(win->CurQtr, QString::fromLatin1(k.p27 ? "" : "Y"));
             EXPECT_FALSE(win->CmdNext->isEnabled());
             EXPECT_EQ(win->SSTab->currentIndex(), 0);
-            win->CmdDone->click();
+            tds::test::mousePress(win->CmdDone);
         });
         tds::shell::Dispatcher::execute(k.command);
         EXPECT_TRUE(seen);
@@ -210,7 +210,7 @@ TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     EXPECT_EQ(w->txtF27[7]->text(), QStringLiteral("filed note"));
 
     answer();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(page(), 2);
     EXPECT_TRUE(w->CmdNext->isEnabled());
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
@@ -252,7 +252,7 @@ TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     EXPECT_EQ(g->TextMatrix(3, w->ChColSecCode), QStringLiteral("194C"));
     EXPECT_EQ(g->TextMatrix(3, w->ChColBookEntry), QStringLiteral("N"));   // not a government deductor
 
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(page(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SRNO || ':' || CHSRNO || ':' || COALESCE(Updt_Code, '') || ':' || "
                                    "AmtDed || ':' || LastTotTaxDep || ':' || CollCode || ':' || COALESCE(DtTrans, ''), ' ') "
@@ -261,14 +261,14 @@ TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     EXPECT_EQ(g->TextMatrix(3, w->ChColInternalSrNo), QStringLiteral("3"));
 
     // Reopened: the correction rows, not the filed ones.
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     open();
     pick();
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
     EXPECT_EQ(w->Text1[18]->text(), QStringLiteral("MUMA09999Z"));
     EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("123456789012345"));   // the correction's token
     answer();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(page(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 1);
     g = w->Flx1;
@@ -314,7 +314,7 @@ TEST_F(CorrWindow, TheDeductorPageIsCheckedBeforeItIsLeft) {
         open();
         k.arrange(*w);
         d.ok();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(d.messages().value(0), QString::fromLatin1(k.message));
         EXPECT_EQ(page(), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
@@ -329,32 +329,32 @@ TEST_F(CorrWindow, MovesBetweenThePages) {
     Dialogs d;
     toChallans();
     ASSERT_EQ(page(), 2);
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(w->CmdNext->isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 0);
-    w->CmdPrevious->click();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdPrevious);
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(page(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
-    w->CmdNext->click();   // on the deductee page: totals only
+    tds::test::mousePress(w->CmdNext);   // on the deductee page: totals only
     EXPECT_EQ(page(), 1);
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(page(), 3);
     EXPECT_EQ(w->cmbTypeReturn->currentText(), QStringLiteral("Revised Return"));
     EXPECT_FALSE(w->cmbTypeReturn->isEnabled());
     w->txtF27[5]->setText(QStringLiteral("Pune"));
     w->txtF27[2]->setText(QStringLiteral("12345"));
     w->txtF27[7]->setText(QStringLiteral("second note"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT Place || '|' || RRRNum || '|' || OthInfo || '|' || RetType FROM "
                                    "DEDUCTOR_TRANS_CORR")),
               QStringLiteral("Pune|12345|second note|1"));
-    w->CmdNext->click();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->cmd27ANew);
     EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("000000000012345"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(page(), 1);
 }
 
@@ -480,14 +480,14 @@ TEST_F(CorrWindow, AFailedChallanSaveLeavesTableAndGridAsTheyWere) {
     db().execute(QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON CHALLAN_TRANS_CORR WHEN NEW.CHSRNO = 2 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     d.ok();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(page(), 2);   // the move stops
     EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("disk full")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 0);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QString());
     EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChColInternalSrNo), QString());
     db().execute(QStringLiteral("DROP TRIGGER stop"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
 }
@@ -501,7 +501,7 @@ TEST_F(CorrWindow, AFailedHeaderSaveKeepsTheWindowOnThePage) {
     pick();
     answer();
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
     EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("locked")));
@@ -513,8 +513,8 @@ TEST_F(CorrWindow, ShiftDeleteRefusesAChallanWithDeducteeRows) {
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
-    w->CmdPrevious->click();   // back on the stored challans
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->CmdPrevious);   // back on the stored challans
     ASSERT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QStringLiteral("1"));
     db().execute(QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO) "
                                 "VALUES (1, 70000, '2024', '26', 'Y', 2, 1)"));
@@ -561,8 +561,8 @@ TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) 
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();       // the challans stored as correction rows
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdNext);       // the challans stored as correction rows
+    tds::test::mousePress(w->CmdPrevious);
     auto* g = w->Flx1;
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
 
@@ -643,14 +643,14 @@ TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
     // The cheque date, key by key like the challan's date.
     tds::test::typeDatesIntoCells(*g, *w->TxtGrd1, 1, {w->ChColChequeDate}, QStringLiteral("07/2023"));
 
-    w->CmdNext->click();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(page(), 3);
     tds::test::typeDatesIntoBox(w->txtF27[0], "30/09/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
     tds::test::typeDatesIntoBox(w->txtF27[6], "15/10/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(page(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT DTPERIOD || '|' || RDate FROM DEDUCTOR_TRANS_CORR")),
               QStringLiteral("2023-09-30|2023-10-15"));
@@ -812,14 +812,14 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(page(), 3);
 
     // No consolidated file: told, nothing asked further.
     d.no();
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
 
@@ -831,7 +831,7 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     tds::ui::DialogScript::answerSaveFile(returns + QStringLiteral("/corr"));
     d.ok();
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     const QString out = returns + QStringLiteral("/corr.txt");
     const QString companion = returns + QStringLiteral("/corrR.txt");
     EXPECT_TRUE(d.messages().contains(QStringLiteral("File generated - ") + out));
@@ -871,8 +871,8 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();       // the challans stored as correction rows
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdNext);       // the challans stored as correction rows
+    tds::test::mousePress(w->CmdPrevious);
     auto* g = w->Flx1;
     // Another quarter's correction row stays whatever is cleared.
     db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
@@ -882,9 +882,9 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
 
     // No: nothing goes and the box stays ticked; the next click only unticks.
     d.no();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_TRUE(w->ChkChallanClear->isChecked());
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_FALSE(w->ChkChallanClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
 
@@ -893,16 +893,16 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     d.yes();
     d.ok();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_TRUE(d.messages().last().contains(QStringLiteral("disk full")));
     EXPECT_TRUE(w->ChkChallanClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
     db().execute(QStringLiteral("DROP TRIGGER keep"));
-    w->ChkChallanClear->click();   // unticks only
+    tds::test::mousePress(w->ChkChallanClear);   // unticks only
 
     // Yes: the statement's rows go, the filed challans show without modes.
     d.yes();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_FALSE(w->ChkChallanClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 1);
@@ -911,11 +911,11 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
     EXPECT_EQ(g->TextMatrix(1, w->ChColInternalSrNo), QString());
 
     // The deductor entry: its correction header goes and the filed one shows.
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 1);
     w->Text1[10]->setText(QStringLiteral("Someone Else"));
     d.yes();
-    w->ChkDedrClear->click();
+    tds::test::mousePress(w->ChkDedrClear);
     EXPECT_FALSE(w->ChkDedrClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
     EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("Ravi Kumar"));
@@ -1093,7 +1093,7 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
         (tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E)->click();
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, chart};
-        w->cmdPrint27A->click();
+        tds::test::mousePress(w->cmdPrint27A);
         Corr2627ReportOutput() = {};
         ASSERT_TRUE(QFile::exists(statement));
         ASSERT_TRUE(QFile::exists(chart));

@@ -105,15 +105,15 @@ public:
         open();
         pick();
         answer();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
     }
     // A filed statement, on through the challans and the deductees to the
     // Form 27A tab.
     void toForm27A() {
         fileStatement();
         toChallans();
-        w->CmdNext->click();
-        w->cmd27ADed->click();
+        tds::test::mousePress(w->CmdNext);
+        tds::test::mousePress(w->cmd27ADed);
     }
     int tab() const { return w->SSTab->currentIndex(); }
 
@@ -148,7 +148,7 @@ TEST_F(Corr24Window, TheProgramsCommandOpensTheWindow) {
         EXPECT_EQ(win->cmbTypeReturn->currentIndex(), 1);
         EXPECT_EQ(win->Combo1[6]->currentText(), QStringLiteral("No"));
         EXPECT_TRUE(win->Text1[17]->isReadOnly());
-        win->CmdDone->click();
+        tds::test::mousePress(win->CmdDone);
         EXPECT_FALSE(State().FromSalaryReturn);
     });
     tds::shell::Dispatcher::execute(5003);
@@ -216,7 +216,7 @@ TEST_F(Corr24Window, FiledHeaderSeedsTheCorrectionThenItsRowIsReadBack) {
     w->Combo1[0]->setCurrentIndex(1);
     w->Text1[16]->setText(QStringLiteral("  Pune Branch "));
     w->Text1[8]->setText(QStringLiteral("22334455"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_TRUE(w->CmdNext->isEnabled());
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
@@ -236,12 +236,12 @@ TEST_F(Corr24Window, FiledHeaderSeedsTheCorrectionThenItsRowIsReadBack) {
 
     // Back to the header, changed again: the same row is updated, the first
     // LastDedType kept; the token shows padded to 15 from the correction row.
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     ASSERT_EQ(tab(), 0);
     w->Combo1[7]->setCurrentIndex(0);
     w->txtF27[2]->setText(QStringLiteral("000000000000077"));
     w->Text1[18]->setText(QStringLiteral("011"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT RRRNum || '|' || STDCODE || '|' || LastDedType FROM DEDUCTOR_TRANS_CORR")),
@@ -302,7 +302,7 @@ TEST_F(Corr24Window, TheDeductorTabIsCheckedBeforeItIsLeft) {
         k.arrange(*this, *w);
         calls.clear();
         d.ok();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(d.messages().value(0), QString::fromLatin1(k.message));
         EXPECT_EQ(tab(), 0);
         EXPECT_TRUE(calls.isEmpty());
@@ -333,31 +333,31 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
     pick(3);
     answer();
     calls.clear();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(calls, QStringList({"LoadChl", "LoadDed"}));   // the challan tab's totals are of the rows
     EXPECT_FALSE(w->CmdSalary->isEnabled());
     EXPECT_TRUE(w->Label6_3->isVisibleTo(w.get()));
     calls.clear();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(tab(), 1);
     EXPECT_EQ(calls, QStringList({"DupCh", "SaveChl", "LoadDed"}));
     EXPECT_TRUE(w->CmdSalary->isEnabled());   // quarter 4
     EXPECT_FALSE(w->cmd27ADed->isEnabled());
     calls.clear();
-    w->CmdSalary->click();
+    tds::test::mousePress(w->CmdSalary);
     ASSERT_EQ(tab(), 6);
     EXPECT_EQ(calls, QStringList({"DupDD", "SaveDed", "LoadSal"}));
     calls.clear();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(tab(), 3);
     EXPECT_EQ(calls, QStringList({"DupSD", "SaveSal"}));
     EXPECT_EQ(w->txtF27[0]->text(), QStringLiteral("31/03/2024"));
     calls.clear();
-    w->CmdSalary->click();   // from Form 27A: not reloaded
+    tds::test::mousePress(w->CmdSalary);   // from Form 27A: not reloaded
     ASSERT_EQ(tab(), 6);
     EXPECT_TRUE(calls.isEmpty());
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_FALSE(w->CmdSalary->isEnabled());
 
@@ -375,10 +375,10 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
     for (const char* step : {"LoadChl", "LoadDed"}) {
         SCOPED_TRACE(step);
         hooks->failing = QString::fromLatin1(step);
-        w->cmdDeductorDet->click();
+        tds::test::mousePress(w->cmdDeductorDet);
         ASSERT_EQ(tab(), 0);
         EXPECT_FALSE(w->CmdNext->isEnabled());
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(tab(), 0);
     }
 }
@@ -392,7 +392,7 @@ TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     EXPECT_TRUE(w->GridChanged());
     // Cancel stays with the rows, on the tab and in the window.
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(tab(), 2);
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);
@@ -403,12 +403,12 @@ TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     hooks->failing = QStringLiteral("SaveChl");
     calls.clear();
     d.yes();
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(tab(), 2);
     EXPECT_EQ(calls, QStringList({"DupCh", "SaveChl"}));
     hooks->failing.clear();
     d.yes();
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(tab(), 0);
     EXPECT_FALSE(w->GridChanged());
     EXPECT_EQ(d.messages().size(), 4);
@@ -424,21 +424,21 @@ TEST_F(Corr24Window, AFailedHeaderSaveLeavesTableAndTagAsTheyWere) {
     answer();
     calls.clear();
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(tab(), 0);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("disk full")));
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 0);
     db().execute(QStringLiteral("DROP TRIGGER stop"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(tab(), 2);
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
     // An update whose row went is told, not silent.
     db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS_CORR"));
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(tab(), 0);
     EXPECT_TRUE(d.messages().value(1).contains(QStringLiteral("no longer stored")));
 }
@@ -447,16 +447,16 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(tab(), 1);
-    w->cmd27ADed->click();
+    tds::test::mousePress(w->cmd27ADed);
     ASSERT_EQ(tab(), 3);
     EXPECT_EQ(w->txtF27[0]->text(), QStringLiteral("30/09/2023"));
     w->txtF27[2]->setText(QStringLiteral("000000000000123"));
     w->txtF27[5]->setText(QStringLiteral(" Pune "));
     w->txtF27[6]->setText(QStringLiteral("15/10/2023"));
     w->cmbTDSAsse->setCurrentIndex(1);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT RRRNum || '|' || Place || '|' || RDate || '|' || ETDSASS || DIZOAss || '|' || "
                                    "RetType FROM DEDUCTOR_TRANS_CORR")),
@@ -500,7 +500,7 @@ TEST_F(Corr24Window, Form27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) {
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
     tds::test::typeDatesIntoBox(w->txtF27[6], "15/10/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT DTPERIOD || '|' || RDate FROM DEDUCTOR_TRANS_CORR")),
               QStringLiteral("2023-09-30|2023-10-15"));
@@ -539,13 +539,13 @@ TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
         w->EnableTab(k.tab);
         QCheckBox* box = w.get()->*k.box;
         d.no();
-        box->click();   // No: nothing deleted, the box stays ticked
+        tds::test::mousePress(box);   // No: nothing deleted, the box stays ticked
         EXPECT_TRUE(box->isChecked());
         EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 4);
-        box->click();   // unticked: asks nothing
+        tds::test::mousePress(box);   // unticked: asks nothing
         calls.clear();
         d.yes();
-        box->click();
+        tds::test::mousePress(box);
         EXPECT_FALSE(box->isChecked());
         EXPECT_EQ(calls.value(0), QString::fromLatin1(k.reload));
         EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), k.challans);
@@ -560,7 +560,7 @@ TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
     calls.clear();
     d.yes();
     d.ok();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 4);
     db().execute(QStringLiteral("DROP TRIGGER stop"));
@@ -570,7 +570,7 @@ TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
     ASSERT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 1);
     w->Text1[10]->setText(QStringLiteral("Changed"));
     d.yes();
-    w->ChkDedrClear->click();
+    tds::test::mousePress(w->ChkDedrClear);
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 0);
     EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("Ravi Kumar"));
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
