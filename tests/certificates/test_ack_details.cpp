@@ -20,6 +20,7 @@
 #include "shell/Dispatcher.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -175,7 +176,7 @@ TEST_F(AckDetails, NonSalaryFormsShowAndStoreWhatTheRowsHold) {
     EXPECT_EQ(w().cmbFrms->currentText(), QStringLiteral("26Q"));
     for (QPushButton* b : {w().CmdShow, w().cmdOk}) {
         DialogScript::answerMessage(MsgResult::OK);
-        b->click();
+        tds::test::mousePress(b);
         EXPECT_EQ(lastMessage(), QStringLiteral("Select the Deductor."));
     }
 }

@@ -33,6 +33,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -437,7 +438,7 @@ TEST_F(Form16LastQ, AFailedSaveLeavesTablesAndWindowAsTheyWere) {
     w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
     for (QPushButton* b : {w().cmdSave, w().cmdPrint}) {
         DialogScript::answerMessage(MsgResult::OK);
-        b->click();
+        tds::test::mousePress(b);
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("deposits refused")));
     }
     EXPECT_FALSE(QFile::exists(pdf));

@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/typing.h"
 #include "shell/Dispatcher.h"
+#include "support/window_keys.h"
 
 using namespace oldertest;
 
@@ -69,7 +70,7 @@ TEST_F(OlderWindow, TheWorkspacesNewOpensOneOlderEditorAndRaisesItAgain) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Form No 24Q"));
     EXPECT_EQ(main->workspace()->subWindowList().size(), 1);
     // Close clears the flag.
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(DIZO_Main::FromSalaryReturn);
 }
@@ -100,7 +101,7 @@ TEST_F(OlderWindow, ARightPressOnTheWorkspaceShowsNewWhichOpensTheOlderEditor) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Form No 24Q"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(DIZO_Main::FromSalaryReturn);
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
