@@ -150,7 +150,7 @@ TEST_F(AckDetails, NonSalaryFormsShowAndStoreWhatTheRowsHold) {
     w().txtRcptQtr[3]->clear();
     w().txtAckDtQtr[1]->setText(QStringLiteral("05/08/2024"));
     w().txtPlace->setText(QStringLiteral("Thane"));
-    w().cmdOk->click();
+    tds::test::mousePress(w().cmdOk);
 
     auto row = [this](int q) {
         return value(QStringLiteral("SELECT QtrAckNo || '|' || RecptNo || '|' || Place FROM DEDUCTOR_TRANS WHERE "
@@ -191,7 +191,7 @@ TEST_F(AckDetails, Form24QKeepsItsDateAndPlaceOnTheLastQuarter) {
     w().txtRepDate->setText(QStringLiteral("15/06/2024"));
     w().txtAckDtQtr[0]->setText(QStringLiteral("01/01/2024"));
     w().txtPlace->setText(QStringLiteral("Nagpur"));
-    w().cmdOk->click();
+    tds::test::mousePress(w().cmdOk);
     EXPECT_EQ(value(QStringLiteral("SELECT RDate || Place FROM DEDUCTOR_TRANS WHERE FMNo = '24' AND FQuarter = 4")),
               QStringLiteral("2024-06-15Nagpur"));
     EXPECT_EQ(value(QStringLiteral("SELECT RDate || Place FROM DEDUCTOR_TRANS WHERE FMNo = '24' AND FQuarter = 1")),
@@ -212,7 +212,7 @@ TEST_F(AckDetails, AnotherFormLoadsItsOwnRowsAndAFailedSaveKeepsEverything) {
     w().txtAckQtr[0]->setText(QStringLiteral("NEW 27Q"));
     w().txtAckDtQtr[0]->setText(QStringLiteral("02/07/2024"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdOk->click();
+    tds::test::mousePress(w().cmdOk);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("statement row refused")));
     EXPECT_EQ(value(QStringLiteral("SELECT QtrAckNo FROM DEDUCTOR_TRANS WHERE FMNo = '27' AND FQuarter = 1")),
               QStringLiteral("R271"));

@@ -1091,7 +1091,7 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         const QString statement = dir_->file(QStringLiteral("statement%1.pdf").arg(tag));
         const QString chart = dir_->file(QStringLiteral("chart%1.pdf").arg(tag));
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
-        (tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E)->click();
+        tds::test::mousePress((tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E));
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, chart};
         tds::test::mousePress(w->cmdPrint27A);
         Corr2627ReportOutput() = {};

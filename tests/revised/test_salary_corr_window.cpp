@@ -28,6 +28,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -369,7 +370,7 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
     for (const Fail& f : fails) {
         SCOPED_TRACE(f.step);
         hooks->failing = QString::fromLatin1(f.step);
-        (w.get()->*f.button)->click();
+        tds::test::mousePress((w.get()->*f.button));
         EXPECT_EQ(tab(), f.from);
     }
     for (const char* step : {"LoadChl", "LoadDed"}) {

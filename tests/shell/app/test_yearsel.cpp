@@ -436,7 +436,7 @@ TEST_F(StartUp, ADataFileWithoutTheTablesIsRefusedByName) {
 }
 
 TEST_F(StartUp, YesOnCloseAtStartUpEndsWithoutTheMainWindow) {
-    DialogScript::answerModal([](QDialog& d) { static_cast<frmYearSel&>(d).cmdClose->click(); });
+    DialogScript::answerModal([](QDialog& d) { tds::test::mousePress(static_cast<frmYearSel&>(d).cmdClose); });
     DialogScript::answerMessage(MsgResult::Yes);
     EXPECT_FALSE(DIZO_Main::Main({QStringLiteral("/zel")}));
     EXPECT_EQ(endings, 1);
