@@ -20,6 +20,8 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/core/values.h"
+#include "platform/files/workbook.h"
 #include "platform/process/process.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
@@ -1470,4 +1472,79 @@ TEST_F(CorrWindow, TabWalksTheDeductorPageInItsOrder) {
     w->Combo1[6]->setFocus();
     tds::test::pressOnWindow(w->Combo1[6], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->Text1[15]);
+}
+
+namespace {
+// The cells of a workbook row as the grid row they were written from shows
+// them: a number as the grid's figure, a date as dd/mm/yyyy, a text as is
+// (without the apostrophe before a formula-like one).
+QString shownAs(const tds::files::Cell& cell, const QString& gridText) {
+    using T = tds::files::Cell::Type;
+    if (cell.type() == T::Number)
+        return tds::values::numericValue(gridText) == tds::Decimal::tryFromDouble(cell.toNumber()).value_or(tds::Decimal())
+                   ? gridText
+                   : cell.toText();
+    const QString text = cell.toText();
+    return text.startsWith(u'\'') ? text.mid(1) : text;
+}
+} // namespace
+
+// The challan and deductee pages' "Export to Excel", pressed as the user
+// presses them, write workbooks of the grids' own columns (they were
+// tab-separated text under .xls, which no workbook reader opens): the
+// serial number or the deductee's name in column A, every other column
+// under its heading, every held row's cells as the grid shows them, a name
+// a spreadsheet would take for a formula as its text; the row keys of the
+// challans stay out.
+TEST_F(CorrWindow, TheExportsAreWorkbooksOfTheGridsRows) {
+    fileStatement();
+    fileDeducteeRow();
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET DNAME = '=Sunil Rao'"));
+    using C = Frm2627_Q_NewLatest::Command;
+    Frm2627_Q_NewLatest::SetCommandHandler(C::ExportChallan, &ExportCorrectionChallans);
+    Frm2627_Q_NewLatest::SetCommandHandler(C::ExportDeductee, &ExportCorrectionDeductees);
+    struct Unset {
+        ~Unset() {
+            Frm2627_Q_NewLatest::SetCommandHandler(C::ExportChallan, {});
+            Frm2627_Q_NewLatest::SetCommandHandler(C::ExportDeductee, {});
+        }
+    } unset;
+    Dialogs d;
+    toChallans();
+    ASSERT_EQ(page(), 2);
+    struct Page { tds::ui::FlexGrid* grid; QPushButton* button; const char* file; const char* sheet; int first; int rows; };
+    auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+    for (int k = 0; k < 2; ++k) {
+        const Page pg = k == 0 ? Page{w->Flx1, w->cmdExportChallan, "ch.xlsx", "challan", w->ChColSrNo, 2}
+                               : Page{w->Flx, w->cmdExportDeductee, "ded.xlsx", "deductee", p.ColDeName, 1};
+        SCOPED_TRACE(pg.file);
+        if (k == 1) {
+            tds::test::mousePress(w->CmdNext);
+            ASSERT_EQ(page(), 1);
+        }
+        const QString out = dir_->file(QString::fromLatin1(pg.file));
+        tds::process::RecordingScope rec;
+        tds::ui::DialogScript::answerSaveFile(out);
+        tds::test::mousePress(pg.button);
+        ASSERT_TRUE(QFile::exists(out)) << d.messages().join(u'\n').toStdString();
+        const tds::files::Sheet s = tds::files::Workbook::read(out).requireSheet(QString::fromLatin1(pg.sheet));
+        ASSERT_EQ(s.rowCount(), pg.rows + 1);
+        EXPECT_EQ(s.cell(0, 0).toText(), pg.grid->TextMatrix(0, pg.first).simplified());
+        // Each sheet column under the grid column of its heading, in the
+        // grid's order past column A.
+        std::vector<int> cols{pg.first};
+        for (int c = 0; c < pg.grid->Cols(); ++c)
+            if (c != pg.first && !(k == 0 && c == w->ChColInternalSrNo)) cols.push_back(c);
+        ASSERT_EQ(s.columnCount() <= int(cols.size()), true);
+        for (int r = 1; r <= pg.rows; ++r)
+            for (int i = 0; i < int(cols.size()); ++i) {
+                EXPECT_EQ(s.cell(0, i).toText(), pg.grid->TextMatrix(0, cols[size_t(i)]).simplified()) << i;
+                EXPECT_EQ(shownAs(s.cell(r, i), pg.grid->TextMatrix(r, cols[size_t(i)])),
+                          pg.grid->TextMatrix(r, cols[size_t(i)]).trimmed())
+                    << "row " << r << " column " << cols[size_t(i)];
+            }
+        EXPECT_EQ(rec.requests().size(), 1u);
+    }
+    const tds::files::Sheet ded = tds::files::Workbook::read(dir_->file(QStringLiteral("ded.xlsx"))).requireSheet(QStringLiteral("deductee"));
+    EXPECT_EQ(ded.cell(1, 0).toText(), QStringLiteral("'=Sunil Rao"));
 }
