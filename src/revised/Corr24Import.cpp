@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <algorithm>
+#include "masters/DeducteeCategories.h"
 #include "platform/core/values.h"
 #include "platform/files/workbook.h"
 #include "platform/ui/dialogs.h"
@@ -189,6 +190,79 @@ QStringList Corr24ImportRows::operator()(const tds::files::Sheet& sheet, int r) 
     return cells;
 }
 
+tds::returns::SheetImport Corr24SheetImport(const Corr24ImportContext& ctx) {
+    tds::returns::SheetImport import;
+    import.sheetName = Corr24ImportSheet(ctx.kind);
+    import.keyColumns = Corr24ImportKeyColumns(ctx.kind);
+    import.sheetColumns = [ctx](const tds::files::Sheet& sheet) { return Corr24ImportKinds(ctx, sheet); };
+    return import;
+}
+
+tds::files::Sheet Corr24ExportedSheet(const Corr24ImportContext& ctx, const tds::ui::FlexGrid& grid) {
+    // Each grid column under a heading that the import places back into
+    // it: its caption, or the next line of its heading (a salary column's
+    // field number) where a column of the same caption would take the
+    // caption. The keys stay out.
+    const int cols = int(ctx.headings.size());
+    std::vector<QStringList> names;
+    for (const QString& h : ctx.headings) names.push_back(namesOf(h));
+    std::vector<bool> taken(size_t(cols), false);
+    tds::returns::GridSheetPlan plan;
+    std::vector<tds::returns::CellRule> rules;
+    int categoryAt = -1;
+    // Column A is the one the import finds filled in every row: a
+    // challan's serial number, the employee's name (a filed row that was
+    // not changed has no mode yet); the others follow in the grid's order.
+    const int first = ctx.kind == 2 ? Corr24ChallanColumns().srNo : ctx.kind == 1 ? int(D::DNAME) : int(S::DNAME);
+    std::vector<int> order;
+    if (first < cols) order.push_back(first);
+    for (int col = 0; col < cols; ++col)
+        if (col != first) order.push_back(col);
+    for (int col : order) {
+        if (keyColumn(ctx.kind, col)) continue;
+        QStringList lines;
+        for (const QString& line : ctx.headings[col].split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
+            if (!norm(line).isEmpty() && lines.size() < 2) lines << line.simplified();
+        QString chosen;
+        for (const QString& line : lines) {
+            const QString h = norm(line);
+            int found = -1;
+            for (int c = 0; c < cols && found < 0; ++c)
+                if (!taken[size_t(c)] && !keyColumn(ctx.kind, c) && names[size_t(c)].contains(h)) found = c;
+            if (found == col) {
+                chosen = line;
+                break;
+            }
+        }
+        if (chosen.isEmpty()) {
+            // A column no heading brings back would come back empty: the
+            // export is refused rather than lose what it holds.
+            for (int r = 1; r < grid.Rows(); ++r)
+                if (!grid.TextMatrix(r, col).trimmed().isEmpty())
+                    throw std::runtime_error(QStringLiteral("The grid's column %1 (\"%2\") has no heading of its own that "
+                                                            "the import reads back: no file has been written.")
+                                                 .arg(col + 1)
+                                                 .arg(ctx.headings[col].simplified())
+                                                 .toStdString());
+            continue;
+        }
+        taken[size_t(col)] = true;
+        if (ctx.kind == 3 && col == S::Ded_Category) categoryAt = plan.width;
+        plan.placed.push_back({plan.width++, col});
+        plan.headings.push_back(chosen);
+        rules.push_back(gridKind(ctx.kind, col));
+    }
+    plan.ruleAt = [rules](int s) { return s >= 0 && s < int(rules.size()) ? rules[size_t(s)] : tds::returns::CellRule::Text; };
+    // A salary row's category goes out as the letter the import reads.
+    if (categoryAt >= 0)
+        plan.more = [&grid, categoryAt](int r, const std::function<void(int, const QString&)>& put) {
+            const QString words = grid.TextMatrix(r, S::Ded_Category).trimmed();
+            put(categoryAt, words.isEmpty() ? QString()
+                                            : tds::masters::categoryLetter(tds::masters::categoryCodeOfWords(words)));
+        };
+    return tds::returns::gridSheet(grid, Corr24SheetImport(ctx), plan);
+}
+
 void ShowCorr24ImportTips(Frm24_Q_NewLatest&) {}
 
 namespace {
@@ -207,13 +281,10 @@ Corr24ImportContext contextOf(Frm24_Q_NewLatest& w, int kind) {
 // The sheet of a kind as the import reads it: each column placed by its
 // heading.
 tds::returns::SheetImport sheetImportOf(const Corr24ImportContext& ctx) {
-    tds::returns::SheetImport import;
-    import.sheetName = Corr24ImportSheet(ctx.kind);
-    import.keyColumns = Corr24ImportKeyColumns(ctx.kind);
+    tds::returns::SheetImport import = Corr24SheetImport(ctx);
     import.keepBlankRow = true;
     // "Empty Workbook" beside each import; its refusals name it.
     import.layoutCommand = true;
-    import.sheetColumns = [ctx](const tds::files::Sheet& sheet) { return Corr24ImportKinds(ctx, sheet); };
     return import;
 }
 

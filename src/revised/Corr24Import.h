@@ -43,6 +43,16 @@ std::vector<int> Corr24ImportKeyColumns(int kind);
 std::vector<int> Corr24ImportColumns(const Corr24ImportContext& ctx, const tds::files::Sheet& sheet);
 std::vector<tds::returns::SheetColumn> Corr24ImportKinds(const Corr24ImportContext& ctx, const tds::files::Sheet& sheet);
 
+// The sheet of a kind as the import reads it (its name, the grid's key
+// columns, each column placed and of its kind by its heading).
+tds::returns::SheetImport Corr24SheetImport(const Corr24ImportContext& ctx);
+// The grid's rows holding entries as the tab's "Export to Excel" writes
+// them, for the import to take back row for row: each grid column but the
+// keys under a heading the import places back into it (a salary row's
+// category as its letter). A column holding entries that no heading would
+// bring back is refused (std::runtime_error) rather than lost.
+tds::files::Sheet Corr24ExportedSheet(const Corr24ImportContext& ctx, const tds::ui::FlexGrid& grid);
+
 // The grid rows of one import, built row by row inside the import's
 // transaction (tds::returns::buildSheetRows).
 class Corr24ImportRows {

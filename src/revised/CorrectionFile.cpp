@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <span>
 #include <thread>
 #include <system_error>
@@ -25,6 +26,8 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/files/workbook.h"
+#include "returns/common/GridImport.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
 #include "returns/nonsalary/DeducteeMasterRows.h"
@@ -1272,10 +1275,53 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
     return in;
 }
 
+namespace {
+
+// A correction grid as a workbook of its own columns, which reads back cell
+// for cell: the grid's headings, an amount as a number, a date as a date
+// cell, any other text as a text (one a spreadsheet would take for a
+// formula after an apostrophe). Column A is the column every row fills
+// (`first`; a filed row not changed has no mode yet), the others follow in
+// the grid's order; `leaveOut` is not written. A row without column A is
+// refused naming its cells, and nothing is written.
+void exportCorrectionGrid(Frm2627_Q_NewLatest& w, const tds::ui::FlexGrid& g, const QString& name, const QString& sheetName,
+                          int first, const std::set<int>& leaveOut,
+                          const std::function<tds::returns::CellRule(int col)>& kindOf) {
+    tds::returns::SheetImport layout;
+    layout.sheetName = sheetName;
+    tds::returns::GridSheetPlan plan;
+    std::vector<tds::returns::SheetColumn> columns;
+    std::vector<int> order{first};
+    for (int col = 0; col < g.Cols(); ++col)
+        if (col != first) order.push_back(col);
+    for (int col : order) {
+        if (leaveOut.count(col)) continue;
+        tds::returns::SheetColumn c;
+        c.column = plan.width;
+        c.heading = g.TextMatrix(0, col).simplified();
+        c.rule = kindOf(col);
+        columns.push_back(c);
+        layout.keyColumns.push_back(col);
+        plan.placed.push_back({plan.width++, col});
+        plan.headings.push_back(c.heading);
+    }
+    layout.sheetColumns = [columns](const tds::files::Sheet&) { return columns; };
+    tds::returns::exportSheet(&w, name, tds::returns::gridSheet(g, layout, plan), layout);
+}
+
+} // namespace
+
 void ExportCorrectionChallans(Frm2627_Q_NewLatest& w) {
     try {
         // The rows' keys stay out of the workbook.
-        tds::returns::exportGrid(w.Flx1, QStringLiteral("Form26ChRevExport.xls"), {w.ChColInternalSrNo}, &w);
+        const CorrChallanColumns c = w.corrChallanColumns();
+        using R = tds::returns::CellRule;
+        exportCorrectionGrid(w, *w.Flx1, QStringLiteral("Form26ChRevExport.xlsx"), QStringLiteral("challan"), c.srNo,
+                             {w.ChColInternalSrNo}, [c](int col) {
+                                 if (c.isAmount(col) || col == c.totDeposit) return R::SignedAmount;
+                                 if (col == c.dtTrans || col == c.chqDt || col == c.lastDtTrans) return R::Date;
+                                 return R::Text;
+                             });
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdExportChallan_Click"));
     }
@@ -1285,7 +1331,20 @@ void ExportCorrectionDeductees(Frm2627_Q_NewLatest& w) {
     try {
         if (!w.deductees().CheckDupDDRecNo()) return;
         if (!w.deductees().SaveDeducteeDetails()) return;
-        tds::returns::exportGrid(w.Flx, QStringLiteral("Form26DedRevExport.xls"), {}, &w);
+        using R = tds::returns::CellRule;
+        const auto* p = dynamic_cast<const CorrectionDeducteePage*>(&w.deductees());
+        std::set<int> amounts, dates;
+        int first = 0;
+        if (p) {
+            amounts = {p->ColAmtPaid, p->ColTDS,    p->ColSurcharge, p->ColCess,
+                       p->ColTotTaxDed, p->ColTotTaxDep, p->ColPurchaseValue};
+            dates = {p->ColDtPaid, p->ColDtTaxDed, p->ColDtTaxDep};
+            first = p->ColDeName;
+        }
+        exportCorrectionGrid(w, *w.Flx, QStringLiteral("Form26DedRevExport.xlsx"), QStringLiteral("deductee"), first, {},
+                             [amounts, dates](int col) {
+                                 return amounts.count(col) ? R::SignedAmount : dates.count(col) ? R::Date : R::Text;
+                             });
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdExportDeductee_Click"));
     }

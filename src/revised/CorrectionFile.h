@@ -138,9 +138,10 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w);
 void GenerateCorrectionFile(Frm2627_Q_NewLatest& w);
 void GenerateCorrectionFile(Frm24_Q_NewLatest& w);
 
-// "Export to E&xcel" of the challan and deductee pages: the grid's text
-// through the shared grid export ("Form26ChRevExport.xls" without the row
-// keys; "Form26DedRevExport.xls" after the deductee check and save).
+// "Export to E&xcel" of the challan and deductee pages: the grid as a
+// workbook of its own columns, read back cell for cell before it is kept
+// ("Form26ChRevExport.xlsx" without the row keys; "Form26DedRevExport.xlsx"
+// after the deductee check and save).
 void ExportCorrectionChallans(Frm2627_Q_NewLatest& w);
 void ExportCorrectionDeductees(Frm2627_Q_NewLatest& w);
 

@@ -29,6 +29,7 @@
 
 #include "masters/deductee/FrmDedtee.h"
 #include "platform/core/settings.h"
+#include "platform/files/workbook.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -844,15 +845,21 @@ void Frm24_Q_NewLatest::SetChlCols() {
 // ---------------------------------------------------------------------------
 // Exports
 
-// A grid's rows into a workbook (the grid tabs' rows stored first); the
-// file written, "" when none was.
-QString Frm24_Q_NewLatest::exportRows(FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place) {
+// A grid's rows into a workbook in the layout of its tab's import, which
+// reads it back (the grid tabs' rows stored first); the file written, ""
+// when none was.
+QString Frm24_Q_NewLatest::exportRows(FlexGrid* grid, const char* file, const char* place) {
     try {
         if (grid != Flx1) {
             if (!storeGrid(grid)) return QString();
             gridsLoaded();
         }
-        return tds::returns::exportGrid(grid, QString::fromLatin1(file), std::move(keyCols), this);
+        Corr24ImportContext ctx;
+        ctx.kind = grid == Flx ? 1 : grid == Flx1 ? 2 : 3;
+        ctx.drCode = CurDrCode;
+        for (int col = 0; col < grid->Cols(); ++col) ctx.headings << grid->TextMatrix(0, col);
+        return tds::returns::exportSheet(this, QString::fromLatin1(file), Corr24ExportedSheet(ctx, *grid),
+                                         Corr24SheetImport(ctx));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ") + QString::fromLatin1(place));
         return QString();
@@ -860,16 +867,16 @@ QString Frm24_Q_NewLatest::exportRows(FlexGrid* grid, const char* file, std::set
 }
 
 QString Frm24_Q_NewLatest::cmdExportDeductee_Click() {
-    return exportRows(Flx, "Form24DedRevExport.xls", {}, "cmdExportDeductee_Click");
+    return exportRows(Flx, "Form24DedRevExport.xlsx", "cmdExportDeductee_Click");
 }
 
 // The row keys stay out of the file.
 QString Frm24_Q_NewLatest::cmdExportChallan_Click() {
-    return exportRows(Flx1, "Form24ChRevExport.xls", {ChlSRNO}, "cmdExportChallan_Click");
+    return exportRows(Flx1, "Form24ChRevExport.xlsx", "cmdExportChallan_Click");
 }
 
 QString Frm24_Q_NewLatest::cmdExportSalary_Click() {
-    return exportRows(flxSal, "Form24SalRevExport.xls", {}, "cmdExportSalary_Click");
+    return exportRows(flxSal, "Form24SalRevExport.xlsx", "cmdExportSalary_Click");
 }
 
 // ---------------------------------------------------------------------------

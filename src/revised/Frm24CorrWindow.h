@@ -209,7 +209,7 @@ private:
     bool leaveSalaryTab(int to);
     void toForm27A(tds::ui::FlexGrid* grid, const char* place);
     void clearGridTab(QCheckBox* box, const std::function<bool()>& clear, tds::ui::FlexGrid* grid);
-    QString exportRows(tds::ui::FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place);
+    QString exportRows(tds::ui::FlexGrid* grid, const char* file, const char* place);
     void buildMenu();
     bool askDiscard();
     bool clearRows(const QString& table, bool byForm, const char* place);

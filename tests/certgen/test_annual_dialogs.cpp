@@ -17,6 +17,7 @@
 #include "certificates/frm16AA_q.h"
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "support/window_keys.h"
 
 using namespace tds::certgen;
 using namespace tds::certificates::annual;
@@ -72,7 +73,7 @@ TEST_F(AnnualDialogs, Section80CItemsAreStoredAndTheirTotalReachesTheLine) {
         fill(d, 4, {QStringLiteral("PPF"), QStringLiteral("50000.00")});   // a blank row between is skipped
         fill(d, 5, {QStringLiteral("Refund"), QStringLiteral("-5000.00")});
         EXPECT_EQ(d.txtGrsTot->text(), QStringLiteral("150000.00"));     // amounts above 0 only
-        d.cmdDedDone->click();
+        tds::test::mousePress(d.cmdDedDone);
     });
     EXPECT_EQ(w.cell(RowSec80C, 2), QStringLiteral("150000.00"));
     EXPECT_EQ(w.cell(RowSec80C, 3), QStringLiteral("120000.00"));   // the deductible amount stays
@@ -85,12 +86,12 @@ TEST_F(AnnualDialogs, Section80CItemsAreStoredAndTheirTotalReachesTheLine) {
     keyOn(RowSec80C, 2, [](frmDed16& d) {
         EXPECT_EQ(d.flxDeduct->TextMatrix(3, 1), QStringLiteral("PPF"));
         d.flxDeduct->setTextMatrix(4, 1, QString());
-        d.cmdDedDone->click();
+        tds::test::mousePress(d.cmdDedDone);
     });
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(DESCR) FROM Form_16_Deduct_Annual")), QStringLiteral("LIC Premium,PPF"));
     keyOn(RowSec80C, 2, [](frmDed16& d) {
         fill(d, 4, {QStringLiteral("NSC"), QStringLiteral("1.00")});
-        d.cmdCancel->click();
+        tds::test::mousePress(d.cmdCancel);
     });
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_16_Deduct_Annual")), QStringLiteral("2"));
     EXPECT_EQ(w.cell(RowSec80C, 2), QStringLiteral("150000.00"));
@@ -101,7 +102,7 @@ TEST_F(AnnualDialogs, Section80CItemsAreStoredAndTheirTotalReachesTheLine) {
     keyOn(RowSec80C, 2, [](frmDed16& d) {
         fill(d, 2, {QStringLiteral("LIC Premium"), QStringLiteral("10.00")});
         DialogScript::answerMessage(MsgResult::OK);
-        d.cmdDedDone->click();
+        tds::test::mousePress(d.cmdDedDone);
     });
     EXPECT_EQ(w.cell(RowSec80C, 2), QStringLiteral("150000.00"));
     EXPECT_EQ(value(QStringLiteral("SELECT GrossAMT FROM Form_16_Deduct_Annual WHERE RNO = 1")), QStringLiteral("100000"));
@@ -114,7 +115,7 @@ TEST_F(AnnualDialogs, OtherSectionsAndDetailAmountsGiveTheirTotalsBack) {
         fill(d, 2, {QStringLiteral("80D Mediclaim"), QStringLiteral("12000.00"), QStringLiteral("10000.00"),
                     QStringLiteral("10000.00")});
         fill(d, 3, {QStringLiteral("80G Donation"), QStringLiteral("-500.00"), QStringLiteral("0"), QStringLiteral("0")});
-        d.cmdDedDone->click();
+        tds::test::mousePress(d.cmdDedDone);
     });
     EXPECT_EQ(w.cell(RowChapVIAOthers, 1), QStringLiteral("11500.00"));
     EXPECT_EQ(w.cell(RowChapVIAOthers, 2), QStringLiteral("10000.00"));
@@ -128,12 +129,12 @@ TEST_F(AnnualDialogs, OtherSectionsAndDetailAmountsGiveTheirTotalsBack) {
         fill(d, 1, {QStringLiteral("Children education"), QStringLiteral("1000")});
         fill(d, 2, {QStringLiteral("Hostel"), QStringLiteral("2500")});
         EXPECT_EQ(d.txtGrsTot->text(), QStringLiteral("3500.00"));
-        d.cmdDedDone->click();
+        tds::test::mousePress(d.cmdDedDone);
     });
     EXPECT_EQ(w.cell(RowSec10OtherExempt, 1), QStringLiteral("3500.00"));
     keyOn(RowHousePropertyIncome, 2, [](frmDed16& d) {
         fill(d, 1, {QStringLiteral("Let-out flat"), QStringLiteral("-20000")});
-        d.cmdDedDone->click();
+        tds::test::mousePress(d.cmdDedDone);
     });
     EXPECT_EQ(w.cell(RowHousePropertyIncome, 2), QStringLiteral("-20000.00"));
     EXPECT_EQ(w.cell(RowGrossTotalIncome, 4),
@@ -146,7 +147,7 @@ TEST_F(AnnualDialogs, OtherSectionsAndDetailAmountsGiveTheirTotalsBack) {
     ASSERT_TRUE(w.SaveAll());
     w_.reset();
     w_ = frm16_Annual_New::Create(QStringLiteral("2018"), 1, 201, QStringLiteral("16"), QStringLiteral("ACME"), 0, nullptr);
-    w_->ChkExisting->click();
+    tds::test::mousePress(w_->ChkExisting);
     EXPECT_EQ(w_->cell(RowSec10OtherExempt, 1), QStringLiteral("3500.00"));
     EXPECT_EQ(w_->cell(RowHousePropertyIncome, 2), QStringLiteral("-20000.00"));
     EXPECT_EQ(w_->cell(RowChapVIAOthers, 1), QStringLiteral("11500.00"));
@@ -163,7 +164,7 @@ TEST_F(AnnualDialogs, ShiftDeleteRemovesAtOnceAndF3OffersStoredDescriptions) {
         QTest::keyClick(d.flxDeduct, Qt::Key_Delete, Qt::ShiftModifier);
         EXPECT_EQ(d.flxDeduct->TextMatrix(1, 1), QStringLiteral("Conveyance"));
         EXPECT_EQ(d.txtGrsTot->text(), QStringLiteral("300.00"));
-        d.cmdCancel->click();
+        tds::test::mousePress(d.cmdCancel);
     });
     // Deleted at once, Cancel or not; the line keeps its amount after Cancel.
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(DESCR) FROM Form_16_GridDet_Annual")), QStringLiteral("Conveyance"));
@@ -172,7 +173,7 @@ TEST_F(AnnualDialogs, ShiftDeleteRemovesAtOnceAndF3OffersStoredDescriptions) {
         DialogScript::answerMessage(MsgResult::OK);   // "No Entries found." under GRD7
         QTest::keyClick(d.flxDeduct, Qt::Key_F3);
         EXPECT_TRUE(d.flxDeduct->TextMatrix(1, 1).isEmpty());
-        d.cmdCancel->click();
+        tds::test::mousePress(d.cmdCancel);
     });
     EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("No Entries found.")));
     EXPECT_EQ(w.cell(RowHousePropertyIncome, 2), QStringLiteral("0.00"));
@@ -180,7 +181,7 @@ TEST_F(AnnualDialogs, ShiftDeleteRemovesAtOnceAndF3OffersStoredDescriptions) {
 
 TEST_F(AnnualDialogs, PrintsForm16AndForm16AAToPdf) {
     f16::Worksheet& w = open();
-    w.cmdPrint->click();
+    tds::test::mousePress(w.cmdPrint);
     const QString text = pdfText(w.ReportTarget.pdfPath).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("FORM NO. 16"))) << text.left(300).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Asha Menon")));
@@ -208,10 +209,10 @@ TEST_F(AnnualDialogs, PrintsForm16AndForm16AAToPdf) {
         a.flx->setTextMatrix(1, 1, QStringLiteral("411002003"));
         a.flx->setTextMatrix(1, 4, QStringLiteral("SB-778899"));
         a.ReportTarget = {tds::report::Destination::PdfFile, pdf};
-        a.CmdDone->click();
-        a.cmdClose->click();
+        tds::test::mousePress(a.CmdDone);
+        tds::test::mousePress(a.cmdClose);
     });
-    aa.CmdNext->click();
+    tds::test::mousePress(aa.CmdNext);
     EXPECT_EQ(value(QStringLiteral("SELECT TEL || '|' || Sex || '|' || Ward || '|' || Retrn FROM FORM_16_Annual "
                                    "WHERE dEcode = 201 AND FQUARTER = 0")),
               QStringLiteral("020-2444|1|Ward 5(2)|0"));

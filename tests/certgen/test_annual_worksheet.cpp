@@ -19,6 +19,7 @@
 #include "certificates/AnnualWorksheet.h"
 #include "certificates/frm16AA_q.h"
 #include "platform/ui/grid.h"
+#include "support/window_keys.h"
 
 using namespace tds::certgen;
 using namespace tds::certificates::annual;
@@ -186,7 +187,7 @@ TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
     EXPECT_EQ(old.cell(RowSurcharge, 4), QStringLiteral("0"));
     // Ticked without a stored row of the year: the boxes stay as seeded.
     db().execute(QStringLiteral("DELETE FROM FORM_16_Annual"));
-    old.ChkExisting->click();
+    tds::test::mousePress(old.ChkExisting);
     EXPECT_EQ(old.shownSrNo(), 0);
     EXPECT_EQ(old.Text1[0]->text(), QStringLiteral("CERT-201"));
     EXPECT_EQ(old.txtTDS->text(), QStringLiteral("9000.00"));
@@ -302,7 +303,7 @@ TEST_F(AnnualWorksheet, SavesReplacesTheRowKeepingTheParticularsAndReloads) {
     w.setCell({RowSec17_2, 2}, QStringLiteral("25000.00"));
     w.setCell({RowTaxOnIncome, 4}, QStringLiteral("12345.00"));
     w.show();
-    w.cmdSave->click();
+    tds::test::mousePress(w.cmdSave);
     EXPECT_FALSE(w.isVisible());   // a successful save closes the window
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM FORM_16_Annual WHERE dEcode = 201")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM FORM_16_Annual WHERE dEcode = 201 AND FQUARTER = 2")),
@@ -327,7 +328,7 @@ TEST_F(AnnualWorksheet, SavesReplacesTheRowKeepingTheParticularsAndReloads) {
     // "Load Existing Entry" shows the stored row; its save updates it in place.
     w_.reset();
     f16::Worksheet& again = open(QStringLiteral("2024"), QStringLiteral("16"), false);
-    again.ChkExisting->click();
+    tds::test::mousePress(again.ChkExisting);
     EXPECT_EQ(again.shownSrNo(), 10);
     EXPECT_EQ(again.Text1[0]->text(), QStringLiteral("  CERT-9"));
     EXPECT_EQ(again.cell(RowSec17_2, 2), QStringLiteral("25000.00"));
@@ -347,14 +348,14 @@ TEST_F(AnnualWorksheet, ASaveFailingHalfWayLeavesTablesAndWindow) {
     w.setCell({RowSec17_1, 2}, QStringLiteral("1.00"));
     w.show();
     DialogScript::answerMessage(MsgResult::OK);   // the logger's warning
-    w.cmdSave->click();
+    tds::test::mousePress(w.cmdSave);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.cell(RowSec17_1, 2), QStringLiteral("1.00"));
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SRNO || ':' || FQUARTER || ':' || f1a) FROM FORM_16_Annual")), before);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("0"));
     // Print saves first: nothing printed either.
     DialogScript::answerMessage(MsgResult::OK);
-    w.cmdPrint->click();
+    tds::test::mousePress(w.cmdPrint);
     EXPECT_FALSE(QFile::exists(w.ReportTarget.pdfPath));
     EXPECT_TRUE(w.cmdPrint->isEnabled());
 }
@@ -380,7 +381,7 @@ TEST_F(AnnualWorksheet, TheGeneratorsDoubleClickOpensItModally) {
             EXPECT_FALSE(w.cmbDeductee->isEnabled());
             EXPECT_EQ(w.cell(RowSec17_1, 2), QStringLiteral("625000.00"));
             EXPECT_EQ(w.ChkExisting->toolTip(), QStringLiteral("Load Existing data from Form No. 16"));
-            w.cmdClose->click();   // nothing changed: closed without a question
+            tds::test::mousePress(w.cmdClose);   // nothing changed: closed without a question
         });
         g.flxGrd_DblClick();
         EXPECT_TRUE(driven);
@@ -399,7 +400,7 @@ TEST_F(AnnualWorksheet, TheCertificatePrintsTheDepositsAsDeposited) {
     startRun(QStringLiteral("2024"));
     seedFixture(QStringLiteral("2024"));
     f16::Worksheet& w = open(QStringLiteral("2024"), QStringLiteral("16"), false);
-    w.cmdPrint->click();
+    tds::test::mousePress(w.cmdPrint);
     const QString text = pdfText(w.ReportTarget.pdfPath);
     ASSERT_FALSE(text.isEmpty());
     QString surchargeOnly, odd;

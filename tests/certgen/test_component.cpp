@@ -13,6 +13,7 @@
 #include "certgen_support.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/window_keys.h"
 
 using namespace tds::certgen;
 using certgen_test::CertgenTest;
@@ -55,7 +56,7 @@ TEST_F(Component, StartF16OpensTheGeneratorForEachFormName) {
             // The run's connection and title behind the shared services.
             EXPECT_EQ(&DIZO_Main::Connection(), &c.run().Connection());
             EXPECT_EQ(tds::ui::applicationTitle(), QStringLiteral("Certgen"));
-            w->CMD_Cancel->click();
+            tds::test::mousePress(w->CMD_Cancel);
         });
         c.StartF16();
         EXPECT_TRUE(shown);

@@ -362,10 +362,10 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
         QTest::keyClick(w->Text1[0], Qt::Key_A);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
-        w->CmdPrevious->click();
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdPrevious);
+        tds::test::mousePress(w->CmdNext);
         ASSERT_TRUE(w->CmdSalary->isEnabled());
-        w->CmdSalary->click();
+        tds::test::mousePress(w->CmdSalary);
         ASSERT_EQ(w->flxSal->TextMatrix(1, tds::revised::Corr24Sal::DNAME), QStringLiteral("Asha Menon"));
         for (int tab = 0; tab < int(w->Frame.size()); ++tab)
             if (w->Frame[size_t(tab)]->isAncestorOf(w->cmdCertgen)) w->EnableTab(tab);

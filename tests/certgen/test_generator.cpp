@@ -15,6 +15,7 @@
 #include "platform/ui/grid.h"
 #include "shell/ModInWords.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 using namespace tds::certgen;
 using certgen_test::CertgenTest;
@@ -125,7 +126,7 @@ TEST_F(Generator, ListsTheDeductorsEmployeesWithTheirFlags) {
 TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     G& w = open();
     choose(QStringLiteral("1"));
-    w.chkSelAll->click();
+    tds::test::mousePress(w.chkSelAll);
     // Every row, the one without a master row too.
     EXPECT_EQ(w.TickedEmployees(), (std::vector<long long>{203, 201, 202}));
     // The bar goes over the three employees' seeding and fill, then the
@@ -135,7 +136,7 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     // 202 has no worksheet: named, and the others printed.
     DialogScript::answerMessage(tds::ui::MsgResult::OK);
     DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // no statement of quarter 3: print as it stands
-    w.cmdCertgen->click();
+    tds::test::mousePress(w.cmdCertgen);
     ASSERT_GE(DialogScript::messages().size(), 2);
     const QString missing = DialogScript::messages()[DialogScript::messages().size() - 2];
     EXPECT_TRUE(missing.startsWith(
@@ -198,7 +199,7 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     QFile::remove(pdf());
     DialogScript::answerMessage(tds::ui::MsgResult::OK);
     DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // no statement of quarter 3: print as it stands
-    w.cmdCertgen->click();
+    tds::test::mousePress(w.cmdCertgen);
     EXPECT_EQ(column(kDeposits), deposits);
     EXPECT_TRUE(QFile::exists(pdf()));
 }
@@ -215,11 +216,11 @@ TEST_F(Generator, PrintsFromItsOwnTwoLayouts) {
         SCOPED_TRACE(k.year);
         G& w = open(QStringLiteral("16"), QString::fromLatin1(k.year));
         choose(QStringLiteral("1"));
-        w.chkSelAll->click();
+        tds::test::mousePress(w.chkSelAll);
         QFile::remove(pdf());
         DialogScript::answerMessage(tds::ui::MsgResult::OK);   // Bala Iyer has no worksheet
         DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // no statement of quarter 3: print as it stands
-        w.cmdCertgen->click();
+        tds::test::mousePress(w.cmdCertgen);
         const QString text = pdfText(pdf()).simplified();
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.contains(QStringLiteral("Asha Menon")));
@@ -240,7 +241,7 @@ TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
     choose(QStringLiteral("1"));
     tick(2);   // Asha Menon
     DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // no statement of quarter 3: print as it stands
-    QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
+    tds::test::mousePress(w.cmdCertgen);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT RecNo24G FROM Z_16_Annual")), QStringLiteral("1000"));
     const QString text = pdfText(pdf()).simplified();
@@ -334,7 +335,7 @@ TEST_F(Generator, NothingTickedFillsAnEmptyTableAndPrintsNothing) {
     G& w = open();
     db().execute(QStringLiteral("INSERT INTO Z_16_Annual (SRNO, drcode, prev_year) VALUES (999, 1, '2024')"));
     choose(QStringLiteral("1"));
-    w.cmdCertgen->click();
+    tds::test::mousePress(w.cmdCertgen);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Z_16_Annual")), QStringLiteral("0"));
     EXPECT_FALSE(QFile::exists(pdf()));
 }
@@ -343,13 +344,13 @@ TEST_F(Generator, AFailingSeedingOrFillRollsBackAndPrintsNothing) {
     G& w = open();
     db().execute(QStringLiteral("INSERT INTO Z_16_Annual (SRNO, drcode, prev_year, dEcode) VALUES (999, 1, '2024', 201)"));
     choose(QStringLiteral("1"));
-    w.chkSelAll->click();
+    tds::test::mousePress(w.chkSelAll);
     // The third employee's first line is refused: the lines of the two
     // before it go too, the earlier work table stays, nothing is printed.
     db().execute(QStringLiteral("CREATE TRIGGER refuse_seed BEFORE INSERT ON F16_GRD1_ANNUAL WHEN NEW.DECODE = 202 "
                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w.cmdCertgen->click();
+    tds::test::mousePress(w.cmdCertgen);
     EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("refused by the test")));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("0"));
     EXPECT_EQ(column(QStringLiteral("SELECT SRNO FROM Z_16_Annual")), QStringList{QStringLiteral("999")});
@@ -361,7 +362,7 @@ TEST_F(Generator, AFailingSeedingOrFillRollsBackAndPrintsNothing) {
     db().execute(QStringLiteral("CREATE TRIGGER refuse_fill BEFORE INSERT ON Z_16_Annual WHEN NEW.dEcode = 201 "
                                 "BEGIN SELECT RAISE(ABORT, 'fill refused'); END"));
     DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w.cmdCertgen->click();
+    tds::test::mousePress(w.cmdCertgen);
     EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("fill refused")));
     EXPECT_EQ(column(QStringLiteral("SELECT SRNO FROM Z_16_Annual")), QStringList{QStringLiteral("999")});
     EXPECT_FALSE(QFile::exists(pdf()));

@@ -20,6 +20,7 @@
 #include "shell/Dispatcher.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -149,7 +150,7 @@ TEST_F(AckDetails, NonSalaryFormsShowAndStoreWhatTheRowsHold) {
     w().txtRcptQtr[3]->clear();
     w().txtAckDtQtr[1]->setText(QStringLiteral("05/08/2024"));
     w().txtPlace->setText(QStringLiteral("Thane"));
-    w().cmdOk->click();
+    tds::test::mousePress(w().cmdOk);
 
     auto row = [this](int q) {
         return value(QStringLiteral("SELECT QtrAckNo || '|' || RecptNo || '|' || Place FROM DEDUCTOR_TRANS WHERE "
@@ -175,7 +176,7 @@ TEST_F(AckDetails, NonSalaryFormsShowAndStoreWhatTheRowsHold) {
     EXPECT_EQ(w().cmbFrms->currentText(), QStringLiteral("26Q"));
     for (QPushButton* b : {w().CmdShow, w().cmdOk}) {
         DialogScript::answerMessage(MsgResult::OK);
-        b->click();
+        tds::test::mousePress(b);
         EXPECT_EQ(lastMessage(), QStringLiteral("Select the Deductor."));
     }
 }
@@ -190,7 +191,7 @@ TEST_F(AckDetails, Form24QKeepsItsDateAndPlaceOnTheLastQuarter) {
     w().txtRepDate->setText(QStringLiteral("15/06/2024"));
     w().txtAckDtQtr[0]->setText(QStringLiteral("01/01/2024"));
     w().txtPlace->setText(QStringLiteral("Nagpur"));
-    w().cmdOk->click();
+    tds::test::mousePress(w().cmdOk);
     EXPECT_EQ(value(QStringLiteral("SELECT RDate || Place FROM DEDUCTOR_TRANS WHERE FMNo = '24' AND FQuarter = 4")),
               QStringLiteral("2024-06-15Nagpur"));
     EXPECT_EQ(value(QStringLiteral("SELECT RDate || Place FROM DEDUCTOR_TRANS WHERE FMNo = '24' AND FQuarter = 1")),
@@ -211,7 +212,7 @@ TEST_F(AckDetails, AnotherFormLoadsItsOwnRowsAndAFailedSaveKeepsEverything) {
     w().txtAckQtr[0]->setText(QStringLiteral("NEW 27Q"));
     w().txtAckDtQtr[0]->setText(QStringLiteral("02/07/2024"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdOk->click();
+    tds::test::mousePress(w().cmdOk);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("statement row refused")));
     EXPECT_EQ(value(QStringLiteral("SELECT QtrAckNo FROM DEDUCTOR_TRANS WHERE FMNo = '27' AND FQuarter = 1")),
               QStringLiteral("R271"));

@@ -91,7 +91,7 @@ protected:
         QTest::keyClick(w->txtDeductor, Qt::Key_A);   // opens the list; the key is not typed
         w->cmbQuarter->setCurrentIndex(quarter);
         w->chkRevised->setChecked(revised);
-        w->CmdShow->click();
+        tds::test::mousePress(w->CmdShow);
         return w;
     }
     QString pdf() { return session_->dir().file(QStringLiteral("certs.pdf")); }
@@ -134,22 +134,22 @@ TEST_F(CertNumbers, ShowListsTheGroupsOfTheQuarterOrTheYearWithPeriodAndReceiptN
         {3, "01/10/2023", "31/12/2023"}, {4, "01/01/2024", "31/03/2024"}};
     for (const auto& p : periods) {
         w->cmbQuarter->setCurrentIndex(p.q);
-        w->CmdShow->click();
+        tds::test::mousePress(w->CmdShow);
         EXPECT_EQ(w->periodFrom() + u'-' + w->periodTo(), QString::fromLatin1(p.from) + u'-' + QLatin1String(p.to)) << p.q;
     }
     // Quarter 3 alone; then one deductee.
     w->cmbQuarter->setCurrentIndex(3);
-    w->CmdShow->click();
+    tds::test::mousePress(w->CmdShow);
     EXPECT_EQ(column(w, CertColDate), (QStringList{"15/07/2024"}));
     w->cmbQuarter->setCurrentIndex(1);
     QTest::keyClick(w->txtDeductee, Qt::Key_B);
     EXPECT_EQ(w->txtDeductee->text(), QStringLiteral("Bina Rao"));
-    w->CmdShow->click();
+    tds::test::mousePress(w->CmdShow);
     EXPECT_EQ(column(w, CertColName), (QStringList{"Bina Rao"}));
 
     // The receipt-number formulas follow the marks of the first entries.
     w->cmbQuarter->setCurrentIndex(0);
-    w->CmdShow->click();
+    tds::test::mousePress(w->CmdShow);
     w->lstAckNo->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(w->AckFormulas(), (QStringList{"AQ1 = True", "AQ3 = False"}));
 }
@@ -197,7 +197,7 @@ TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAn
     w->lstAckNo->item(0)->setCheckState(Qt::Checked);
     w->chkRevised->setChecked(true);   // after Show: no effect until the next Show
     DialogScript::answerMessage(MsgResult::No);   // "Do you want the Detailed Report?"
-    w->cmdPreview->click();
+    tds::test::mousePress(w->cmdPreview);
 
     auto row = [this](int srno) {
         return value(QStringLiteral("SELECT CertNo || '|' || DtTaxCert FROM Deductee_Trans WHERE SRNO = ?"), {srno});
@@ -241,7 +241,7 @@ TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAn
     // The grid now holds the stored date: a second Preview finds the rows.
     QFile::remove(pdf());
     DialogScript::answerMessage(MsgResult::No);
-    w->cmdPreview->click();
+    tds::test::mousePress(w->cmdPreview);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Z_16A")), QStringLiteral("3"));
 }
 
@@ -253,7 +253,7 @@ TEST_F(CertNumbers, RevisedWorksOnTheCorrectionTablesAndAFailedFillPrintsNothing
     EXPECT_EQ(column(w, CertColSelect), (QStringList{"True", "True", "False", "True"}));
     w->flx->setTextMatrix(2, CertColCertNo, QStringLiteral("R-2"));
     DialogScript::answerMessage(MsgResult::No);
-    w->cmdPreview->click();
+    tds::test::mousePress(w->cmdPreview);
     EXPECT_EQ(value(QStringLiteral("SELECT CertNo FROM Deductee_Trans_CORR WHERE SRNO = 1")), QStringLiteral("R-2"));
     // Quarter 1 only: the quarter-3 row of the same certificate is untouched.
     EXPECT_EQ(value(QStringLiteral("SELECT CertNo FROM Deductee_Trans_CORR WHERE SRNO = 2")), QStringLiteral("old"));
@@ -267,7 +267,7 @@ TEST_F(CertNumbers, RevisedWorksOnTheCorrectionTablesAndAFailedFillPrintsNothing
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Z_16A WHEN NEW.Srno = 2 "
                                 "BEGIN SELECT RAISE(ABORT, 'work row refused'); END"));
     DialogScript::answerMessage(MsgResult::OK);
-    w->cmdPreview->click();
+    tds::test::mousePress(w->cmdPreview);
     EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("work row refused")));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Z_16A")), QStringLiteral("3"));
     EXPECT_FALSE(QFile::exists(pdf()));

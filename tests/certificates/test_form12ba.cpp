@@ -165,15 +165,15 @@ TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
     // The checks, in their order.
     w().Text1(10)->clear();
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdSave->click();
+    tds::test::mousePress(w().CmdSave);
     EXPECT_EQ(lastMessage(), QStringLiteral("Enter Previous year ended on."));
     w().Text1(10)->setText(QStringLiteral("2024"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdSave->click();
+    tds::test::mousePress(w().CmdSave);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select the Deductor."));
     chooseDeductor(QStringLiteral("1"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdSave->click();
+    tds::test::mousePress(w().CmdSave);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select Deductee From Combo box."));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_12BA")), QStringLiteral("0"));
 
@@ -217,7 +217,7 @@ TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
 
     // A second save updates the statement and replaces its rows.
     w().flx->setTextMatrix(3, 3, QStringLiteral("50"));
-    w().CmdSave->click();
+    tds::test::mousePress(w().CmdSave);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_12BA")), QStringLiteral("1"));
     expected[1] = QStringLiteral("1|%1|150|50|100").arg(natures.at(1));
     expected[total] = QStringLiteral("1|%1|1150|250|900").arg(natures.at(total));
@@ -275,7 +275,7 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     chooseDeductor(QStringLiteral("1"));
     chooseEmployee(QStringLiteral("Ravi Kumar"));
     fill();
-    w().CmdSave->click();
+    tds::test::mousePress(w().CmdSave);
     ASSERT_TRUE(w().stored());
     // The year changes after the load: the next save is 2025's statement,
     // and 2024's stays as it was.
@@ -284,7 +284,7 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     w().Text1(1)->setFocus();
     EXPECT_FALSE(w().stored());
     w().Text1(1)->setText(QStringLiteral("Range 9"));
-    w().CmdSave->click();
+    tds::test::mousePress(w().CmdSave);
     EXPECT_EQ(value(QStringLiteral("SELECT m_Range FROM Form_12BA WHERE Prev_Year = '2024'")), QStringLiteral("Range 4(1)"));
     EXPECT_EQ(value(QStringLiteral("SELECT m_Range || AstYr FROM Form_12BA WHERE Prev_Year = '2025'")),
               QStringLiteral("Range 92025-26"));
@@ -300,18 +300,18 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
     w().Text1(1)->setText(QStringLiteral("Range 10"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdPrint->click();
+    tds::test::mousePress(w().CmdPrint);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("perquisites refused")));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(value(QStringLiteral("SELECT m_Range FROM Form_12BA WHERE Prev_Year = '2025'")), QStringLiteral("Range 9"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdDone->click();
+    tds::test::mousePress(w().cmdDone);
     EXPECT_TRUE(w().isVisible());
     EXPECT_EQ(w().Text1(1)->text(), QStringLiteral("Range 10"));
 
     // Saved, it prints.
     db().execute(QStringLiteral("DROP TRIGGER refuse"));
-    w().CmdPrint->click();
+    tds::test::mousePress(w().CmdPrint);
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("SRNO")).toText(),
               QStringLiteral("2"));
     ASSERT_TRUE(QFile::exists(pdf));
@@ -337,7 +337,7 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     EXPECT_EQ(w().flx->TextMatrix(w().totalRow(), 4), QStringLiteral("28800.00"));
     w().flx->select(w().totalRow(), 2);
     EXPECT_FALSE(w().flx->editable());
-    w().CmdPrint->click();
+    tds::test::mousePress(w().CmdPrint);
     ASSERT_TRUE(QFile::exists(pdf));
 
     auto check = [](const QString& text) {
@@ -517,7 +517,7 @@ TEST_F(Form12BA, EscapeOnTheEmployeeBoxAsksOnlyWhetherToQuit) {
 // items 8 and 9 stand on the page of their tables.
 TEST_F(Form12BA, TheDeclarationAndTheHeadingsStayWithWhatTheyHead) {
     const QString pdf = filledToPrint();
-    w().CmdPrint->click();
+    tds::test::mousePress(w().CmdPrint);
     ASSERT_TRUE(QFile::exists(pdf));
     tds::report::ReportHost host(db());
     tds::report::ReportRequest r;

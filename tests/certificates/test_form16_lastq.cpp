@@ -33,6 +33,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -381,7 +382,7 @@ TEST_F(Form16LastQ, SavedRowsAreReadBackAndOtherWritersColumnsKept) {
     w().flxReb->setTextMatrix(3, 0, QString());
     w().flxReb->setTextMatrix(4, 0, QStringLiteral("u/s 80E"));
     w().flxReb->setTextMatrix(4, 1, QStringLiteral("25"));
-    w().cmdRebDone->click();
+    tds::test::mousePress(w().cmdRebDone);
     EXPECT_EQ(at(38, 4), QStringLiteral("125.00"));
     // Deposit rows 1 and 3, row 2 empty.
     typeDeposit(3, 0, QStringLiteral("150"));
@@ -389,7 +390,7 @@ TEST_F(Form16LastQ, SavedRowsAreReadBackAndOtherWritersColumnsKept) {
     typeDeposit(3, 5, QStringLiteral("O'Brien Bank"));
     EXPECT_EQ(w().Flx1->TextMatrix(3, 3), QStringLiteral("150.00"));
 
-    w().cmdSave->click();
+    tds::test::mousePress(w().cmdSave);
     EXPECT_EQ(w().cmbDeductee->currentIndex(), -1);
     EXPECT_TRUE(w().Text1[0]->text().isEmpty());
     const QString key = QStringLiteral(" FROM FORM_16 WHERE dEcode = 12 AND fquarter = 2");
@@ -420,7 +421,7 @@ TEST_F(Form16LastQ, SavedRowsAreReadBackAndOtherWritersColumnsKept) {
 
     // A first save of an employee: Sex and Retrn none chosen.
     choose(QStringLiteral("Ravi Kumar"));
-    w().cmdSave->click();
+    tds::test::mousePress(w().cmdSave);
     EXPECT_EQ(value(QStringLiteral("SELECT Sex || '/' || Retrn || '/' || IncTot FROM FORM_16 WHERE dEcode = 11")),
               QStringLiteral("-1/-1/0"));
 }
@@ -437,7 +438,7 @@ TEST_F(Form16LastQ, AFailedSaveLeavesTablesAndWindowAsTheyWere) {
     w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
     for (QPushButton* b : {w().cmdSave, w().cmdPrint}) {
         DialogScript::answerMessage(MsgResult::OK);
-        b->click();
+        tds::test::mousePress(b);
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("deposits refused")));
     }
     EXPECT_FALSE(QFile::exists(pdf));
@@ -460,7 +461,7 @@ TEST_F(Form16LastQ, PrintsTheStoredCertificate) {
     rows[1].tds = D("1234.5");
     choose(QStringLiteral("Sita Rao"));   // TDS 1234.50 less 18(b) 100
     w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
-    w().cmdPrint->click();
+    tds::test::mousePress(w().cmdPrint);
     const auto& req = frmMain::instance()->crpt().request();
     EXPECT_EQ(req.formulas.value(QStringLiteral("Amount")).toText(), QStringLiteral("1134.50"));
     EXPECT_EQ(req.formulas.value(QStringLiteral("DeCode")).toText(), QStringLiteral("12"));
@@ -520,7 +521,7 @@ TEST_F(Form16LastQ, DepositRowsWithoutAWorksheetRowLoadAndEveryTotalFollowsItsAm
     EXPECT_EQ(w().shownSrNo(), 0);
     EXPECT_EQ(w().Flx1->TextMatrix(1, 0), QStringLiteral("300.00"));
     EXPECT_EQ(w().Flx1->TextMatrix(1, 3), QStringLiteral("300.00"));
-    w().cmdSave->click();
+    tds::test::mousePress(w().cmdSave);
     const QString stored = QStringLiteral(
         "SELECT group_concat(M_AMOUNT || ':' || TotTaxDepo || ':' || BBC || ':' || ChalNo, ',') FROM F16_GRD1 "
         "WHERE DECODE = 12 AND Fquarter = 2");
@@ -532,7 +533,7 @@ TEST_F(Form16LastQ, DepositRowsWithoutAWorksheetRowLoadAndEveryTotalFollowsItsAm
     typeDeposit(1, 0, QStringLiteral("0"));
     EXPECT_EQ(w().Flx1->TextMatrix(1, 3), QStringLiteral("0.00"));
     EXPECT_TRUE(w().Flx1->TextMatrix(2, 3).isEmpty());   // the empty row stays empty
-    w().cmdSave->click();
+    tds::test::mousePress(w().cmdSave);
     EXPECT_EQ(value(stored), QStringLiteral("0:0:0510308:9001"));
 }
 

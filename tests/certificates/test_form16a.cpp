@@ -36,6 +36,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -177,7 +178,7 @@ TEST_F(Form16A, PreviewNumbersTheCertificatesFillsTheWorkTableAndPrintsThem) {
     w->Circle->setText(QStringLiteral("Ward 1(2)"));
 
     DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
-    w->cmdPrint->click();
+    tds::test::mousePress(w->cmdPrint);
     EXPECT_EQ(lastMessage(), QStringLiteral("Do you want the Detailed Report?"));
     // Each certificate's rows carry the number of its own grid row.
     auto cert = [this](int srno) { return value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = ?"), {srno}); };
@@ -324,7 +325,7 @@ TEST_F(Form16A, NothingTickedPrintsNothingAndAFailedFillPreviewsNothing) {
     frm16A_Q* w = show();
     ASSERT_NE(w, nullptr);
     w->flx->setTextMatrix(3, frm16A_Q::ColCertNo, QStringLiteral("B-1"));
-    w->cmdPrint->click();   // no question, no report
+    tds::test::mousePress(w->cmdPrint);   // no question, no report
     EXPECT_EQ(value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = 4")), QStringLiteral("B-1"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_16A")), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Z_16A")), QStringLiteral("0"));
@@ -337,7 +338,7 @@ TEST_F(Form16A, NothingTickedPrintsNothingAndAFailedFillPreviewsNothing) {
                                 "BEGIN SELECT RAISE(ABORT, 'work row refused'); END"));
     w->chkSelAll->setChecked(true);
     DialogScript::answerMessage(MsgResult::OK);
-    w->cmdPrint->click();
+    tds::test::mousePress(w->cmdPrint);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("work row refused")));
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(DeCode) FROM Z_16A")), QStringLiteral("999"));
     EXPECT_FALSE(QFile::exists(pdf()));
@@ -436,7 +437,7 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         ASSERT_NE(w, nullptr);
         w->chkSelAll->setChecked(true);
         DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
-        w->cmdPrint->click();
+        tds::test::mousePress(w->cmdPrint);
         ASSERT_TRUE(QFile::exists(pdf()));
         const QString text = tds::test::pdfText(pdf());
         ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";

@@ -31,6 +31,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -118,7 +119,7 @@ protected:
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 5; ++c) a.flx->setTextMatrix(r + 1, c, QString::fromLatin1(banks[r][c]));
         tds::ui::uitest::clickButton(&a, QString::fromLatin1(button));
-        a.cmdClose->click();
+        tds::test::mousePress(a.cmdClose);
     }
 
     std::vector<f16::EmployeeEntry> rows;
@@ -232,7 +233,7 @@ TEST_F(Form16Q, EachSaveTellsWhoseDetailsItStored) {
         line->clearMessage();
         QTest::mouseClick(a.Cmdsave, Qt::LeftButton);
         told = line->currentMessage();
-        a.cmdClose->click();
+        tds::test::mousePress(a.cmdClose);
     });
     QTest::mouseClick(w.CmdNext, Qt::LeftButton);
     EXPECT_EQ(told, QStringLiteral("Form No. 16AA Details of Ravi Kumar saved."));
@@ -291,7 +292,7 @@ TEST_F(Form16Q, SixteenAAThroughNextIsStoredAndReadBack) {
         EXPECT_EQ(tds::ui::typingLimit(a.Text1[6]), 7);
         fillAA(d, "Save");
     });
-    w.CmdNext->click();
+    tds::test::mousePress(w.CmdNext);
     const QString key = QStringLiteral(" FROM FORM_16 WHERE dEcode = 11 AND fquarter = 3");
     EXPECT_EQ(value(QStringLiteral("SELECT f1a || '/' || f9B || '/' || f9b1 || '/' || f9b2 || '/' || f9b3") + key),
               QStringLiteral("90000/u/s 80 CCC/1500/1200/0"));
@@ -302,7 +303,7 @@ TEST_F(Form16Q, SixteenAAThroughNextIsStoredAndReadBack) {
               QStringLiteral("State Bank:12345,Canara Bank:99887766"));
 
     // The worksheet saved again keeps the particulars; both windows read back.
-    w.cmdSave->click();
+    tds::test::mousePress(w.cmdSave);
     EXPECT_EQ(value(QStringLiteral("SELECT Tel || '/' || Retrn") + key), QStringLiteral("98200/1"));
     w.cmbDeductee->setCurrentIndex(0);
     EXPECT_EQ(w.flx->TextMatrix(23, 0), QStringLiteral("u/s 80 CCC"));
@@ -317,11 +318,11 @@ TEST_F(Form16Q, SixteenAAThroughNextIsStoredAndReadBack) {
         EXPECT_EQ(a.flx->TextMatrix(2, 0), QStringLiteral("Canara Bank"));
         a.ReportTarget = {tds::report::Destination::PdfFile, pdf};
         DialogScript::answerMessage(MsgResult::No);   // not the text-mode look
-        a.CmdDone->click();
+        tds::test::mousePress(a.CmdDone);
         EXPECT_TRUE(a.CmdDone->isEnabled());
-        a.cmdClose->click();
+        tds::test::mousePress(a.cmdClose);
     });
-    w.CmdNext->click();
+    tds::test::mousePress(w.CmdNext);
     const auto& req = frmMain::instance()->crpt().request();
     EXPECT_TRUE(req.reportFile.endsWith(QStringLiteral("f16AA_Q.rpt")));
     EXPECT_EQ(req.formulas.value(QStringLiteral("Amount")).toText(), QStringLiteral("700.00"));   // 800 less 18(b)
@@ -339,10 +340,10 @@ TEST_F(Form16Q, SixteenAAThroughNextIsStoredAndReadBack) {
         auto& a = static_cast<frm16AA_q&>(d);
         a.ReportTarget = {tds::report::Destination::PdfFile, dos};
         DialogScript::answerMessage(MsgResult::Yes);
-        a.CmdDone->click();
-        a.cmdClose->click();
+        tds::test::mousePress(a.CmdDone);
+        tds::test::mousePress(a.cmdClose);
     });
-    w.CmdNext->click();
+    tds::test::mousePress(w.CmdNext);
     EXPECT_TRUE(frmMain::instance()->crpt().request().reportFile.contains(QStringLiteral("dos")));
     const QString dosText = pdfText(dos);
     if (!dosText.isEmpty()) EXPECT_TRUE(dosText.contains(QStringLiteral("Canara Bank"))) << dosText.toStdString();
@@ -354,7 +355,7 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
         auto& a = static_cast<frm16AA_q&>(d);
         a.Text1[4]->setText(QStringLiteral("111"));
         DialogScript::answerMessage(MsgResult::OK);
-        a.Cmdsave->click();
+        tds::test::mousePress(a.Cmdsave);
         EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("not saved")));
         // Date check on leaving the birth date.
         QApplication::setActiveWindow(&a);
@@ -365,7 +366,7 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
         a.Text1[7]->setFocus();
         EXPECT_EQ(DialogScript::messages().back(), QStringLiteral("Invalid Date"));
         a.Text1[5]->setText(QStringLiteral("01/01/1990"));
-        a.cmdClose->click();
+        tds::test::mousePress(a.cmdClose);
     });
     frm16AA_q::ShowCertgenAA(QStringLiteral("2010"), 1, 11, QStringLiteral("ACME TRADERS"), 3, [] { return D("1"); },
                              nullptr);
@@ -386,11 +387,11 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
         a.flx->setTextMatrix(2, 0, QStringLiteral("New Bank"));
         a.ReportTarget = {tds::report::Destination::PdfFile, pdf};
         DialogScript::answerMessage(MsgResult::OK);
-        a.CmdDone->click();
+        tds::test::mousePress(a.CmdDone);
         EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("banks refused")));
         EXPECT_TRUE(a.CmdDone->isEnabled());
         EXPECT_EQ(a.Text1[4]->text(), QStringLiteral("777"));   // as typed
-        a.cmdClose->click();
+        tds::test::mousePress(a.cmdClose);
     });
     frm16AA_q::ShowCertgenAA(QStringLiteral("2010"), 1, 11, QStringLiteral("ACME TRADERS"), 3, [] { return D("1"); },
                              nullptr);

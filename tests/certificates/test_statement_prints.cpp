@@ -206,13 +206,13 @@ TEST_F(StatementPrints, WindowChecksItsBoxesAndKeepsItsEntries) {
     // OK without a year, then without a deductor: told in turn, nothing printed.
     f->txtYrEnd->clear();
     DialogScript::answerMessage(MsgResult::OK);
-    f->cmdOk->click();
+    tds::test::mousePress(f->cmdOk);
     EXPECT_EQ(lastMessage(), QStringLiteral("Enter the Year ended."));
     QTest::keyClicks(f->txtYrEnd, QStringLiteral("20x1-0"));
     EXPECT_EQ(f->txtYrEnd->text(), QStringLiteral("201-"));   // letters refused, four characters at most
     f->txtYrEnd->setText(QStringLiteral("2010"));
     DialogScript::answerMessage(MsgResult::OK);
-    f->cmdOk->click();
+    tds::test::mousePress(f->cmdOk);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select the Deductor."));
 
     // A year that is no year end the program keeps is refused too.
@@ -221,7 +221,7 @@ TEST_F(StatementPrints, WindowChecksItsBoxesAndKeepsItsEntries) {
     f->txtYrEnd->setText(QStringLiteral("7"));
     const int before = int(DialogScript::messages().size());
     DialogScript::answerMessage(MsgResult::OK);
-    f->cmdOk->click();
+    tds::test::mousePress(f->cmdOk);
     EXPECT_EQ(int(DialogScript::messages().size()), before + 1);
 
     // The list follows the year typed: hidden for 2005, shown again for 2008.
@@ -313,7 +313,7 @@ TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
         const QString pdf = session_->dir().file(QStringLiteral("out.pdf"));
         QFile::remove(pdf);
         f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
-        f.cmdOk->click();
+        tds::test::mousePress(f.cmdOk);
         ASSERT_TRUE(QFile::exists(pdf)) << DialogScript::messages().join(u'\n').toStdString();
         EXPECT_TRUE(f.isVisible());   // the window stays for the next report
         const QString text = tds::test::pdfText(pdf);
@@ -334,7 +334,7 @@ TEST_F(StatementPrints, AFailedStepStopsThePrint) {
     // The sections cannot be read: a report without its flags would look whole.
     db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS RENAME TO CHALLAN_TRANS_AWAY"));
     DialogScript::answerMessage(MsgResult::OK);
-    f.cmdOk->click();
+    tds::test::mousePress(f.cmdOk);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("CHALLAN_TRANS"), Qt::CaseInsensitive)) << lastMessage().toStdString();
     EXPECT_TRUE(f.isVisible());

@@ -77,6 +77,7 @@
 #include "transfer/TransferCommands.h"
 #include "transfer/frmFVUImport.h"
 #include <QTimer>
+#include "support/window_keys.h"
 
 using tds::shell::Dispatcher;
 using tds::ui::DialogScript;
@@ -180,13 +181,13 @@ void openNonSalaryEditor(Look& look, int command) {
                        static_cast<QWidget*>(w->CmdNext), static_cast<QWidget*>(w->CmdDone)})
         EXPECT_TRUE(shown->rect().contains(QRect(b->mapTo(shown, QPoint()), b->size())))
             << b->objectName().toStdString() << " below the fold of " << shown->height() << " px";
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     look(w, QStringLiteral("challan page"));
     w->Flx1->setFocus();
     w->Flx1->select(1, w->ChlColTax);
     look(w, QStringLiteral("challan page, tip shown"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     look(w, QStringLiteral("deductee page"));
     w->flx->setFocus();
@@ -203,7 +204,7 @@ void openNonSalaryEditor(Look& look, int command) {
         look(w, QStringLiteral("deductee page, a large challan"));
         for (int col : amounts) g.setTextMatrix(1, col, QString());
     }
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(w->SSTab->currentIndex(), 3);
     look(w, QStringLiteral("Form 27A page"));
     w->cmbRetrnFiledEarlier->setCurrentIndex(0);
@@ -451,10 +452,10 @@ const WindowCase kWindows[] = {
          editor->ChooseDeductor(QStringLiteral("1"));
          editor->Combo1[0]->setCurrentIndex(1);
          editor->Combo1[5]->setCurrentIndex(0);
-         editor->CmdPrevious->click();
-         editor->CmdNext->click();
+         tds::test::mousePress(editor->CmdPrevious);
+         tds::test::mousePress(editor->CmdNext);
          ASSERT_EQ(editor->SSTab->currentIndex(), 1);
-         editor->CmdNewD->click();
+         tds::test::mousePress(editor->CmdNewD);
      }},
     {"PickList",
      [](Look& look) {
@@ -477,7 +478,7 @@ const WindowCase kWindows[] = {
          w->ChooseDeductor(QStringLiteral("1"));
          w->Combo1[0]->setCurrentIndex(1);
          w->Combo1[5]->setCurrentIndex(0);
-         w->CmdPrevious->click();
+         tds::test::mousePress(w->CmdPrevious);
          ASSERT_EQ(w->SSTab->currentIndex(), 2);
          // A key in a section cell lists the sections by the cell.
          look.modal(QStringLiteral("sections"));
@@ -502,8 +503,8 @@ const WindowCase kWindows[] = {
          w->ChooseDeductor(QStringLiteral("1"));
          w->Combo1[0]->setCurrentIndex(1);
          w->Combo1[5]->setCurrentIndex(0);
-         w->CmdPrevious->click();
-         w->CmdNext->click();
+         tds::test::mousePress(w->CmdPrevious);
+         tds::test::mousePress(w->CmdNext);
          ASSERT_EQ(w->SSTab->currentIndex(), 1);
          look.modal(QStringLiteral("find"));
          w->mnuFind_Click();
@@ -577,9 +578,9 @@ const WindowCase kWindows[] = {
              w->ChooseDeductor(QStringLiteral("1"));
              w->Combo1[0]->setCurrentIndex(1);
              w->Combo1[5]->setCurrentIndex(1);
-             w->CmdPrevious->click();
+             tds::test::mousePress(w->CmdPrevious);
              look(&d, QStringLiteral("challan page"));
-             w->CmdNext->click();
+             tds::test::mousePress(w->CmdNext);
              look(&d, QStringLiteral("deductee page"));
              d.reject();
          });
@@ -697,7 +698,7 @@ const WindowCase kWindows[] = {
          EXPECT_GE(rowsShown(*list), (screen - 450) / list->cellRect(0, 0).height()) << "at a screen " << screen << " high";
          QAbstractButton* details = tds::ui::uitest::findButton(w, QStringLiteral("Show Process Status/Details"));
          ASSERT_NE(details, nullptr);
-         details->click();
+         tds::test::mousePress(details);
          EXPECT_GE(rowsShown(*list), (screen - 600) / list->cellRect(0, 0).height()) << "with the status details";
      }},
     {"Restore",

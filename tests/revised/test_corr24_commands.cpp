@@ -101,9 +101,9 @@ public:
     }
     // The moves to the Form 27A tab (through the challan and deductee tabs).
     void toForm27A() {
-        w->CmdPrevious->click();
-        w->CmdNext->click();
-        w->cmd27ADed->click();
+        tds::test::mousePress(w->CmdPrevious);
+        tds::test::mousePress(w->CmdNext);
+        tds::test::mousePress(w->cmd27ADed);
         ASSERT_EQ(w->SSTab->currentIndex(), 3);
         calls.clear();
     }
@@ -142,10 +142,10 @@ public:
         w->Combo1[5]->setCurrentIndex(1);
         w->Combo1[6]->setCurrentIndex(1);   // the details did not change
         // The fourth quarter goes through the salary tab to the Form 27A tab.
-        w->CmdPrevious->click();
-        w->CmdNext->click();
-        w->CmdSalary->click();
-        w->cmd27ANew->click();
+        tds::test::mousePress(w->CmdPrevious);
+        tds::test::mousePress(w->CmdNext);
+        tds::test::mousePress(w->CmdSalary);
+        tds::test::mousePress(w->cmd27ANew);
         ASSERT_EQ(w->SSTab->currentIndex(), 3);
         // The grids as the tabs would hold them.
         tds::ui::FlexGrid& ch = *w->Flx1;
@@ -214,7 +214,7 @@ TEST_F(Corr24Commands, GenerateEFileWritesTheFileAndStartsTheUtility) {
     tds::process::RecordingScope rec;
     answerFiles(d, returns_ + QStringLiteral("/corr24.TXT"));
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     const QString out = returns_ + QStringLiteral("/corr24.TXT");   // the extension kept, case ignored
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
@@ -252,7 +252,7 @@ TEST_F(Corr24Commands, PickedFilesAreReadAsPickedAndTheOutputEndsInTxt) {
     tds::ui::DialogScript::answerOpenFile(returns_ + QStringLiteral("/x.zip"));
     tds::ui::DialogScript::answerSaveFile(returns_ + QStringLiteral("/third.doc"));
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     const QString out = returns_ + QStringLiteral("/third.txt");
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
@@ -275,7 +275,7 @@ TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
     // No consolidated file: told, no dialog.
     d.no();
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
     // A folder that does not exist: the failure is logged and told, no file.
     const QString out = returns_ + QStringLiteral("/no such folder/corr24.txt");
@@ -285,7 +285,7 @@ TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
     ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
     csi.write("0510308^07062023^00123^10000.00\r\n");
     csi.close();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     EXPECT_FALSE(d.messages().back().startsWith(QStringLiteral("File generated - ")));
     EXPECT_FALSE(QFile::exists(out));
     // Nothing to correct: told, an existing file as it was.
@@ -297,7 +297,7 @@ TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
     w->Combo1[6]->setCurrentIndex(1);
     answerFiles(d, kept);
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     EXPECT_EQ(d.messages().back(), QStringLiteral("No Correction Found in this File."));
     ASSERT_TRUE(k.open(QIODevice::ReadOnly));
     EXPECT_EQ(k.readAll(), QByteArray("as it was"));
@@ -318,7 +318,7 @@ TEST_F(Corr24Commands, AChangedTanWritesTheCancellationAndItsStatement) {
     answerFiles(d, out);
     d.ok();
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     const QStringList messages = d.messages();
     ASSERT_GE(messages.size(), 2);
     EXPECT_EQ(messages.mid(messages.size() - 2),
@@ -382,7 +382,7 @@ TEST_F(Corr24Commands, AFourthQuarterRefusalLeavesNothingAndStartsNothing) {
         w->Text1[14]->setText(QString::fromLatin1(tan));
         answerFiles(d, out);
         d.ok();
-        w->cmdEFile->click();
+        tds::test::mousePress(w->cmdEFile);
         ASSERT_FALSE(d.messages().isEmpty());
         EXPECT_TRUE(d.messages().back().contains(QStringLiteral("No deductee master record")))
             << d.messages().back().toStdString();
@@ -463,7 +463,7 @@ TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
     const QString out = returns_ + QStringLiteral("/stored.txt");
     answerFiles(d, out);
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
     QFile f(out);
@@ -490,18 +490,18 @@ TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
 TEST_F(Corr24Commands, GenerateFvuRunsTheFileOnlyAfterItsTabsSave) {
     Dialogs d;
     openStatement();
-    w->CmdPrevious->click();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdPrevious);
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     calls.clear();
     hooks->saves = false;
-    w->cmdEFileDed->click();
+    tds::test::mousePress(w->cmdEFileDed);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("SaveDed")}));
     EXPECT_TRUE(d.messages().isEmpty());   // the e-file command asked nothing
     hooks->saves = true;
     d.no();
     d.ok();
-    w->cmdEFileDed->click();
+    tds::test::mousePress(w->cmdEFileDed);
     EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
 }
 
@@ -511,12 +511,12 @@ TEST_F(Corr24Commands, ValidateStartsTheUtilitysJarFromItsFolder) {
     toForm27A();
     tds::process::RecordingScope rec;
     d.ok();
-    w->cmdValidate->click();
+    tds::test::mousePress(w->cmdValidate);
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("e-TDS file validation utility is not found.")));
     QFile jar(dir_->file(QStringLiteral("TDS_FVU_STANDALONE.jar")));
     ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
     jar.close();
-    w->cmdValidate->click();
+    tds::test::mousePress(w->cmdValidate);
     const auto starts = rec.requests();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].args, (QStringList{QStringLiteral("-jar"), jar.fileName()}));
@@ -560,7 +560,7 @@ TEST_F(Corr24Commands, ValidationListsTheTabsFaults) {
     w->Text1[7]->setText(QStringLiteral("400001"));
     w->Text1[8]->setText(QString());
     d.ok();
-    w->cmdValidation->click();
+    tds::test::mousePress(w->cmdValidation);
     EXPECT_EQ(d.messages().back(), QStringLiteral("No Error Found"));
     EXPECT_EQ(w->SSTab->currentIndex(), 0);
 
@@ -580,7 +580,7 @@ TEST_F(Corr24Commands, ValidationListsTheTabsFaults) {
     EXPECT_EQ(faults[0].field, QStringLiteral("Challan No: 1 & Deductee Name: R.  Iyer"));
     EXPECT_EQ(faults[1].description, QStringLiteral("Invalid Employee Name Remove Double Space"));
     EXPECT_EQ(faults[2].description, QStringLiteral("Invalid Employee Name Remove  '.'"));
-    w->cmdValidation->click();
+    tds::test::mousePress(w->cmdValidation);
     EXPECT_EQ(w->SSTab->currentIndex(), 5);
     EXPECT_EQ(w->flxerr->Rows(), 26);
     EXPECT_EQ(w->flxerr->TextMatrix(25, 1), QStringLiteral("Deductee Name: R.  Iyer"));
@@ -702,7 +702,7 @@ TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
     const QString form27a = returns_ + QStringLiteral("/f27a.pdf");
     const QString form24 = returns_ + QStringLiteral("/f24q.pdf");
     Corr24ReportOutput() = {tds::report::Destination::PdfFile, form27a};
-    w->cmdPrint27A->click();
+    tds::test::mousePress(w->cmdPrint27A);
     EXPECT_TRUE(w->cmdPrint27A->isEnabled());
     // A row and a challan marked Delete beside the ones updated: listed,
     // counted in no total.
@@ -714,7 +714,7 @@ TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
         "TotIncDed, TotTaxDep) VALUES (1, 70000, '2024', 2, 0, 1, 'Update', 100000, 1500, 1500), "
         "(2, 70000, '2024', 2, 0, 2, 'Delete', 50000, 700, 700);"));
     Corr24ReportOutput() = {tds::report::Destination::PdfFile, form24};
-    w->CmdPrintForm24->click();
+    tds::test::mousePress(w->CmdPrintForm24);
     Corr24ReportOutput() = {};
     ASSERT_TRUE(QFile::exists(form27a));
     ASSERT_TRUE(QFile::exists(form24));
@@ -824,7 +824,7 @@ TEST_F(Corr24Commands, TheStatementPrintsTheCorrectionsChallansWholeAndItsVerifi
                              {rows, rows});
         QFile::remove(form24);
         Corr24ReportOutput() = {tds::report::Destination::PdfFile, form24};
-        w->CmdPrintForm24->click();
+        tds::test::mousePress(w->CmdPrintForm24);
         Corr24ReportOutput() = {};
         ASSERT_TRUE(QFile::exists(form24));
         QStringList words = tds::test::pdfWords(form24);

@@ -210,7 +210,7 @@ TEST_F(Corr24PerqsImport, PerquisiteTypingAndShiftDelete) {
 
     // The tab's save button stores the grid.
     PutCorrRows(*g, {perqRow("1", "502", "VIJAY SHAH")}, P::Count);
-    p.CmdSavePer->click();
+    tds::test::mousePress(p.CmdSavePer);
     EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 1);
 }
 
@@ -250,7 +250,7 @@ TEST_F(Corr24PerqsImport, SalarySheetRowsLandInTheColumnsTheirHeadingsName) {
     tds::ui::DialogScript::answerOpenFile(path("salary.xlsx"));
     d.yes();   // to adding the sheet's rows to the typed one
     w->EnableTab(6);
-    w->cmdImportSalary->click();
+    tds::test::mousePress(w->cmdImportSalary);
     EXPECT_EQ(g->TextMatrix(1, S::DNAME), QStringLiteral("TYPED"));
     EXPECT_EQ(g->TextMatrix(2, S::DNAME), QStringLiteral("ASHA RAO"));
     EXPECT_EQ(g->TextMatrix(2, S::PAN), QStringLiteral("ABCPR1234K"));
@@ -301,7 +301,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     f.close();
     tds::ui::DialogScript::answerOpenFile(path("challans.xls"));
     w->EnableTab(2);
-    w->cmdImportChallan->click();
+    tds::test::mousePress(w->cmdImportChallan);
     EXPECT_EQ(w->Flx1->TextMatrix(1, 0), QStringLiteral("Add"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, 1), QStringLiteral("3"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, 3), QStringLiteral("1500.00"));
@@ -320,7 +320,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     tds::ui::DialogScript::answerOpenFile(path("deductees.xlsx"));
     d.ok();
     w->EnableTab(1);
-    w->cmdImport->click();
+    tds::test::mousePress(w->cmdImport);
     EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("employee refused")));
     EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters);
@@ -328,7 +328,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
 
     db().execute(QStringLiteral("DROP TRIGGER no_refused"));
     tds::ui::DialogScript::answerOpenFile(path("deductees.xlsx"));
-    w->cmdImport->click();
+    tds::test::mousePress(w->cmdImport);
     EXPECT_EQ(w->Flx->TextMatrix(2, D::DNAME), QStringLiteral("REFUSED"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::ChSrNo), QStringLiteral("3"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::TDSITax), QStringLiteral("100.00"));
@@ -339,7 +339,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     const int shown = int(d.messages().size());
     tds::ui::DialogScript::answerOpenFile(QString());
     w->EnableTab(6);
-    w->cmdImportSalary->click();
+    tds::test::mousePress(w->cmdImportSalary);
     EXPECT_EQ(int(d.messages().size()), shown);
 }
 
@@ -529,4 +529,110 @@ TEST_F(Corr24PerqsImport, EachTabsEmptyWorkbookIsItsGridsLayoutAndComesBackIn) {
         EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(Corr24ImportSheet(k.kind)))) << shown.toStdString();
         EXPECT_EQ(tds::test::gridText(g), grid);
     }
+}
+
+// Each tab's "Export to Excel", pressed as the user presses it, writes the
+// workbook its "&Import Excel" reads: the challan, deductee and salary rows
+// imported, exported and imported again into emptied grids come back in
+// every column but the rows' keys (a row read in is a new row), the names
+// beginning with = or @ as typed, and no employee is added twice. (The
+// export was tab-separated text under .xls, which the import refused.)
+TEST_F(Corr24PerqsImport, EachTabsExportImportsBackRowForRow) {
+    Dialogs dialogs;
+    w->pages().SetGrdCols();
+    w->SetChlCols();
+    w->pages().SetSal_GrdCols();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    // A heading as a workbook made for the import heads the column: the
+    // first line of the grid's caption.
+    auto heading = [](FlexGrid* g, int col) {
+        return Cell::text(g->TextMatrix(0, col).split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts).value(0));
+    };
+    auto date = [](int y, int m, int day) { return Cell::date(QDate(y, m, day)); };
+    struct Tab {
+        int kind, tab;
+        FlexGrid* grid;
+        QPushButton *import, *exported;
+        std::vector<int> columns;
+        std::vector<Row> rows;
+        const char* out;
+        std::vector<int> keys;
+    };
+    std::vector<Tab> tabs = {
+        {2, 2, w->Flx1, w->cmdImportChallan, w->cmdExportChallan,
+         {c.mode, c.srNo, c.secCode, c.tds, c.cess, c.fee, c.totDeposit, c.bsr, c.dtTrans, c.chNo, c.bookEntry, c.remarks},
+         {}, "out-challans.xlsx", {c.internalSrNo}},
+        {1, 1, w->Flx, w->cmdImport, w->cmdExportDeductee,
+         {D::Updt_Code, D::ChSrNo, D::SecCode, D::DNAME, D::EmpSrNo, D::PAN, D::DtPayCredit, D::AmtPayCredit, D::TDSITax,
+          D::EducationCess, D::DtDeduct},
+         {}, "out-deductions.xlsx", {D::SRNO}},
+        {3, 6, w->flxSal, w->cmdImportSalary, w->cmdExportSalary,
+         {S::Updt_Code, S::EmpSrNo, S::DNAME, S::PAN, S::Ded_Category, S::DtEmpFrom, S::DtEmpTo, S::AmtSal},
+         {}, "out-salary.xlsx", {S::SRNO}},
+    };
+    const char* names[] = {"ASHA RAO", "=PLUS TWO", "@THIRD EMPLOYEE"};
+    const char* pans[] = {"ABCPR1234K", "AAAPE0002E", "AAAPE0003E"};
+    for (int r = 0; r < 3; ++r) {
+        tabs[0].rows.push_back({t("Add"), n(r + 1), t("92B"), n(10000 * (r + 1)), n(400), n(r == 2 ? 250.75 : 0),
+                                n(10400 * (r + 1) + (r == 2 ? 250.75 : 0)), t("0510032"), date(2024, 1, 7),
+                                Cell::text(QStringLiteral("0012%1").arg(r)), t("N"), t(r == 1 ? "-first of two" : "")});
+        tabs[1].rows.push_back({t("Add"), n(r + 1), t("92B"), t(names[r]), Cell::text(QStringLiteral("E%1").arg(r)),
+                                t(pans[r]), date(2024, 1, 5), n(100000.5 + r), n(10000 * (r + 1)), n(400), date(2024, 1, 5)});
+        tabs[2].rows.push_back({t("Add"), Cell::text(QStringLiteral("E%1").arg(r)), t(names[r]), t(pans[r]),
+                                t(r == 0 ? "W" : r == 1 ? "S" : "G"), date(2023, 4, 1), date(2024, 3, 31), n(600000 + r)});
+    }
+    for (const Tab& k : tabs) {
+        SCOPED_TRACE(k.out);
+        Row head;
+        for (int col : k.columns) head.push_back(heading(k.grid, col));
+        const QString book = path(k.out).replace(QStringLiteral("out-"), QStringLiteral("in-"));
+        tds::files::writeXlsx(book, {sheet(qPrintable(Corr24ImportSheet(k.kind)), head, k.rows)});
+        w->EnableTab(k.tab);
+        tds::ui::DialogScript::answerOpenFile(book);
+        QTest::mouseClick(k.import, Qt::LeftButton);
+        ASSERT_EQ(k.grid->TextMatrix(3, k.kind == 2 ? c.chNo : k.kind == 1 ? D::DNAME : S::DNAME),
+                  k.kind == 2 ? QStringLiteral("00122") : QStringLiteral("@THIRD EMPLOYEE"))
+            << dialogs.messages().join(u'\n').toStdString();
+    }
+    // The deductee and salary tabs' exports store their tab first, whose
+    // rows name the challans stored.
+    w->EnableTab(2);
+    QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+    const int masters = count(QStringLiteral("DEDUCTEE_MASTER"));
+    std::vector<std::vector<QStringList>> before;
+    for (const Tab& k : tabs) {
+        SCOPED_TRACE(k.out);
+        w->EnableTab(k.tab);
+        tds::ui::DialogScript::answerSaveFile(path(k.out));
+        QTest::mouseClick(k.exported, Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(path(k.out))) << dialogs.messages().join(u'\n').toStdString();
+        // What the export wrote, as its tab's grid holds it after the
+        // export's save.
+        std::vector<QStringList> rows = tds::test::gridText(k.grid);
+        before.push_back(std::vector<QStringList>(rows.begin() + 1, rows.begin() + 4));
+    }
+    const tds::files::Sheet out =
+        tds::files::Workbook::read(path("out-deductions.xlsx")).requireSheet(QStringLiteral("deductee"));
+    int nameAt = -1;
+    for (int s = 0; s < out.columnCount(); ++s)
+        if (out.cell(2, s).toText().contains(QStringLiteral("PLUS TWO"))) nameAt = s;
+    ASSERT_GE(nameAt, 0);
+    EXPECT_EQ(out.cell(2, nameAt).toText(), QStringLiteral("'=PLUS TWO"));
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const Tab& k = tabs[i];
+        SCOPED_TRACE(k.out);
+        w->EnableTab(k.tab);
+        k.grid->setRows(2);
+        for (int col = 0; col < k.grid->Cols(); ++col) k.grid->setTextMatrix(1, col, QString());
+        tds::ui::DialogScript::answerOpenFile(path(k.out));
+        QTest::mouseClick(k.import, Qt::LeftButton);
+        const std::vector<QStringList> rows = tds::test::gridText(k.grid);
+        ASSERT_GE(rows.size(), 4u) << dialogs.messages().join(u'\n').toStdString();
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < k.grid->Cols(); ++col)
+                if (std::find(k.keys.begin(), k.keys.end(), col) == k.keys.end())
+                    EXPECT_EQ(rows[size_t(r) + 1].value(col), before[i][size_t(r)].value(col)) << "row " << r + 1 << " column " << col;
+    }
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters);
 }

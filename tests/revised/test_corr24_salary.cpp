@@ -108,9 +108,9 @@ public:
         QTest::keyClick(w->Text1[0], Qt::Key_A);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
     // ... and on to its salary tab.
@@ -118,7 +118,7 @@ public:
         toDeducteeTab();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         ASSERT_TRUE(w->CmdSalary->isEnabled());
-        w->CmdSalary->click();
+        tds::test::mousePress(w->CmdSalary);
         ASSERT_EQ(w->SSTab->currentIndex(), 6);
     }
 
@@ -479,14 +479,14 @@ TEST_F(Corr24Salary, TheSalaryTabLoadsSavesAndFindsItsRowsAgain) {
 
     g->setTextMatrix(1, S::Updt_Code, QStringLiteral("PAN Update"));
     g->setTextMatrix(1, S::AmtSal, QStringLiteral("700000.00"));
-    w->cmdSaveSalary->click();
+    tds::test::mousePress(w->cmdSaveSalary);
     EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 1);   // the nameless row is not stored
     EXPECT_EQ(g->TextMatrix(1, S::SRNO), QStringLiteral("1"));
     EXPECT_EQ(g->TextMatrix(1, S::SDRecNo), QStringLiteral("4"));
     EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code FROM [24_Salary_Trans_CORR]")), QStringLiteral("PAN Update"));
     EXPECT_EQ(count(QStringLiteral("FORM_16_CORR")), 1);
 
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     w.reset();
     toSalary();
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
@@ -1160,8 +1160,8 @@ TEST_F(Corr24Salary, TheSalaryTabsTotalsFollowItsRows) {
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
     type(1, S::Ded16_4, QStringLiteral("50000"));
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
-    w->cmdSaveSalary->click();
-    w->CmdDone->click();
+    tds::test::mousePress(w->cmdSaveSalary);
+    tds::test::mousePress(w->CmdDone);
     w.reset();
     toSalary();
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
@@ -1201,11 +1201,11 @@ TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
     tds::test::typeIntoDropDown(*g, 2, S::Updt_Code, QStringLiteral("D"));
     ASSERT_EQ(g->TextMatrix(2, S::Updt_Code), QStringLiteral("Delete"));
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
-    w->cmdSaveSalary->click();
+    tds::test::mousePress(w->cmdSaveSalary);
     EXPECT_EQ(value(QStringLiteral("SELECT PAN FROM [24_Salary_Trans_CORR] WHERE DeCode = 501")),
               QStringLiteral("ABCPR7777K"));
 
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     w.reset();
     toSalary();
     g = w->flxSal;
@@ -1344,7 +1344,7 @@ TEST_F(Corr24Salary, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                QStringLiteral("Add ASHA RAO  Woman 01/05/2023  750000.00 700000.00 25000 1000 26000.00")}));
         got.rows = tds::test::shownRows(g);
         got.totals << w->lbltotalsalary->text() << w->lbltottax->text();
-        w->cmdSaveSalary->click();
+        tds::test::mousePress(w->cmdSaveSalary);
         got.stored = value(QStringLiteral("SELECT group_concat(COALESCE(Updt_Code, '') || ':' || DeCode || ':' || PAN || ':' || "
                                           "IFNULL(AmtSal, ''), '|') FROM (SELECT * FROM [24_Salary_Trans_CORR] ORDER BY DeCode)"))
                          .split(u'|');

@@ -150,7 +150,7 @@ TEST_F(Form16Corr, TheFiledCertificateIsCorrectedInTheCorrectionTablesOnly) {
     EXPECT_EQ(w.Flx1->TextMatrix(1, 0), QStringLiteral("1000.00"));
 
     w.flx->setTextMatrix(2, 2, QStringLiteral("61000.00"));
-    w.cmdSave->click();
+    tds::test::mousePress(w.cmdSave);
     EXPECT_EQ(value(QStringLiteral("SELECT f1a || '/' || TDSCIRC || '/' || dEcode || '/' || fquarter FROM FORM_16_CORR")),
               QStringLiteral("61000/Ward 1/501/2"));
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(DESCR) FROM FORM_16_REB_CORR")), QStringLiteral("u/s 88C"));
@@ -167,7 +167,7 @@ TEST_F(Form16Corr, TheFiledCertificateIsCorrectedInTheCorrectionTablesOnly) {
                                 "SELECT RAISE(ABORT, 'deposits refused'); END"));
     w.flx->setTextMatrix(2, 2, QStringLiteral("70000.00"));
     dialogs.ok();
-    w.cmdSave->click();
+    tds::test::mousePress(w.cmdSave);
     EXPECT_TRUE(dialogs.messages().back().contains(QStringLiteral("deposits refused")));
     EXPECT_EQ(dump(QStringLiteral("FORM_16_CORR")) + dump(QStringLiteral("F16_GRD1_CORR")), corrected);
     EXPECT_EQ(w.cell(2, 2), QStringLiteral("70000.00"));
@@ -186,7 +186,7 @@ TEST_F(Form16Corr, PrintsTheCorrectedFiguresInBothLooks) {
         SCOPED_TRACE(dos ? "text-mode look" : "normal look");
         QFile::remove(pdf);
         dos ? dialogs.yes() : dialogs.no();   // the plain-text layout question
-        w.cmdPrint->click();
+        tds::test::mousePress(w.cmdPrint);
         ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join(u'\n').toStdString();
         EXPECT_EQ(dialogs.lastTitle(), QStringLiteral("Report"));
         const QString text = tds::test::pdfText(pdf);
@@ -218,10 +218,10 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
         aa->flx->setTextMatrix(1, 0, QStringLiteral("Corrected Bank"));
         aa->ReportTarget = {tds::report::Destination::PdfFile, pdf};
         dialogs.no();   // the plain-text layout question
-        aa->CmdDone->click();
+        tds::test::mousePress(aa->CmdDone);
         d.reject();
     });
-    w.CmdNext->click();
+    tds::test::mousePress(w.CmdNext);
     EXPECT_EQ(shownBank, QStringLiteral("Filed Bank"));
     EXPECT_EQ(value(QStringLiteral("SELECT Tel FROM FORM_16_CORR")), QStringLiteral("9820012345"));
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(BANK_NAME) FROM F16AA_GRD_CORR")), QStringLiteral("Corrected Bank"));
@@ -372,7 +372,7 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
             // The Form 27A page's buttons store the page, then open it.
             QPushButton* b = QString::fromLatin1(form) == u"16" ? window.cmdCertgen : window.cmdCertgenAA;
             ASSERT_TRUE(b->isEnabled());
-            b->click();
+            tds::test::mousePress(b);
             EXPECT_EQ(listed, QString::fromLatin1(form) == u"16" ? QStringList({"ASHA RAO", "VIJAY SHAH"})
                                                                   : QStringList({"ASHA RAO"}));
             EXPECT_EQ(next, QString::fromLatin1(form) == u"16AA");
@@ -381,7 +381,7 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
         // opens nothing (a worksheet would be a modal not answered).
         window.CurPrevYear = QStringLiteral("2026");
         dialogs.ok();
-        window.cmdCertgenAA->click();
+        tds::test::mousePress(window.cmdCertgenAA);
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_TRUE(dialogs.messages().back().startsWith(
             QStringLiteral("Form No. 16AA is not printed for the year 2025-26: the form was omitted from the Income-tax Rules")))

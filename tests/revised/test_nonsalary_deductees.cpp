@@ -167,8 +167,8 @@ protected:
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
         if (orphanMessage) d.ok();   // told once, as the challans open
-        w->CmdPrevious->click();
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdPrevious);
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
 
@@ -217,7 +217,7 @@ TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
     g->setTextMatrix(4, p.ColSecCode, QStringLiteral("195"));
     g->setTextMatrix(4, p.ColDeducteeCode, QStringLiteral("10"));
     g->setTextMatrix(4, p.ColTDS, QStringLiteral("40.00"));
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SRNO || ':' || COALESCE(Updt_Code, '') || ':' || DDRecNo || ':' || "
                                    "DECODE || ':' || RowNo || ':' || LasttotDed, ' ') FROM (SELECT * FROM "
                                    "Deductee_Trans_CORR ORDER BY SRNO)")),
@@ -229,7 +229,7 @@ TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
 
     // Totals in correction: the records carried (updated, deleted, added);
     // the sums leave the deleted row out.
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("140.00"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("340.00"));
@@ -311,7 +311,7 @@ TEST_F(CorrDeductees, EachRowShowsAndKeepsItsOwnSectionAndCode) {
         EXPECT_EQ(g->TextMatrix(r, p.ColBSRCode), QStringLiteral("0510001"));   // the challan's own values still come in
     }
     g->setTextMatrix(2, p.ColUpdtMode, QStringLiteral("Update"));
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SECCODE || ':' || COLLCODE || ':' || Sec_Id, ' ') FROM "
                                    "(SELECT * FROM Deductee_Trans_CORR ORDER BY RowNo)")),
               QStringLiteral("194C:94C:14 194J:94J:26 194H:94H:20 194I:4IB:23"));
@@ -429,7 +429,7 @@ TEST_F(CorrDeductees, AFailedSaveLeavesTableAndGridAsTheyWere) {
     db().execute(QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON Deductee_Trans_CORR WHEN NEW.RowNo = 2 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     d.ok();
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
     EXPECT_TRUE(d.messages().value(1).contains(QStringLiteral("disk full")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 0);
     EXPECT_EQ(g->TextMatrix(1, p.ColInternalSrNo), QString());
@@ -439,7 +439,7 @@ TEST_F(CorrDeductees, AFailedSaveLeavesTableAndGridAsTheyWere) {
     db().execute(QStringLiteral("DROP TRIGGER stop"));
     g->setTextMatrix(1, p.ColDeCode, QString());
     d.ok();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     EXPECT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_TRUE(d.messages().value(2).contains(QStringLiteral("Row 1 (\"Sunil Rao\") has no deductee code")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 0);
@@ -452,7 +452,7 @@ TEST_F(CorrDeductees, DuplicateDDRecordNumbersStopTheMove) {
     auto& p = page();
     w->Flx->setTextMatrix(2, p.ColDDRecNo, QStringLiteral("1"));
     d.ok();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     EXPECT_EQ(d.messages().value(1), QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."));
     EXPECT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(w->Flx->Row(), 2);
@@ -676,7 +676,7 @@ TEST_F(CorrDeductees, ShiftDeleteDeletesTheStoredRowAtOnceOrKeepsIt) {
     toDeductees(d);
     auto& p = page();
     auto* g = w->Flx;
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 3);
     auto shiftDelete = [&](int row) {
         g->setFocus();
@@ -731,9 +731,9 @@ TEST_F(CorrDeductees, AddNewDeducteeOpensTheMasterOnTheRowsDeductee) {
         opened << QStringLiteral("%1 %2 %3").arg(drCode).arg(owner == w.get()).arg(deCode);
     };
     w->Flx->select(2, page().ColDeName);
-    w->CmdNewD->click();
+    tds::test::mousePress(w->CmdNewD);
     w->Flx->select(6, page().ColDeName);
-    w->CmdNewD->click();
+    tds::test::mousePress(w->CmdNewD);
     lists = saved;
     EXPECT_EQ(opened, (QStringList{QStringLiteral("70000 1 502"), QStringLiteral("70000 1 0")}));
 }
@@ -936,11 +936,11 @@ TEST_F(CorrDeductees, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     Dialogs d;
     openOnTheDeductor("27");
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->lblChTotTaxDed->text().toStdString(), "Total Tax Deducted as per Deductee Details : 312.00");
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax).toStdString(), "300.00");
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(d.messages().size(), 1);
 }
@@ -1000,9 +1000,9 @@ TEST_F(CorrDeductees, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     ASSERT_TRUE(typeCell(1, p.ColPAN, QStringLiteral("abcpr5555k")));
     EXPECT_EQ(g->TextMatrix(1, p.ColPAN), QStringLiteral("ABCPR5555K"));
     EXPECT_EQ(g->TextMatrix(1, p.ColLastPAN), QStringLiteral("ABCPR1234K"));
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
 
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax).toStdString(), "100.00");
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax).toStdString(), "200.00");

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/core/values.h"
+#include "platform/files/workbook.h"
 #include "platform/process/process.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
@@ -117,7 +119,7 @@ protected:
         open();
         pick();
         answer();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
     }
     void typeCell(int row, int col, const QString& text) {
         w->Flx1->setFocus();
@@ -135,14 +137,14 @@ protected:
         open(tag);
         pick();
         answer();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(page(), 2);
         for (int i = 0; i < int(challans.size()); ++i) w->Flx1->setTextMatrix(i + 1, w->ChColUpdtMode, challans[i]);
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(page(), 1);
         auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
         for (int i = 0; i < int(rows.size()); ++i) w->Flx->setTextMatrix(i + 1, p.ColUpdtMode, rows[i]);
-        w->cmd27ANew->click();
+        tds::test::mousePress(w->cmd27ANew);
         ASSERT_EQ(page(), 3);
     }
 
@@ -181,7 +183,7 @@ TEST_F(CorrWindow, CorrectionCommandsOpenTheWindowOfTheirForm) {
             EXPECT_EQ(win->CurQtr, QString::fromLatin1(k.p27 ? "" : "Y"));
             EXPECT_FALSE(win->CmdNext->isEnabled());
             EXPECT_EQ(win->SSTab->currentIndex(), 0);
-            win->CmdDone->click();
+            tds::test::mousePress(win->CmdDone);
         });
         tds::shell::Dispatcher::execute(k.command);
         EXPECT_TRUE(seen);
@@ -210,7 +212,7 @@ TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     EXPECT_EQ(w->txtF27[7]->text(), QStringLiteral("filed note"));
 
     answer();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(page(), 2);
     EXPECT_TRUE(w->CmdNext->isEnabled());
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
@@ -252,7 +254,7 @@ TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     EXPECT_EQ(g->TextMatrix(3, w->ChColSecCode), QStringLiteral("194C"));
     EXPECT_EQ(g->TextMatrix(3, w->ChColBookEntry), QStringLiteral("N"));   // not a government deductor
 
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(page(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SRNO || ':' || CHSRNO || ':' || COALESCE(Updt_Code, '') || ':' || "
                                    "AmtDed || ':' || LastTotTaxDep || ':' || CollCode || ':' || COALESCE(DtTrans, ''), ' ') "
@@ -261,14 +263,14 @@ TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     EXPECT_EQ(g->TextMatrix(3, w->ChColInternalSrNo), QStringLiteral("3"));
 
     // Reopened: the correction rows, not the filed ones.
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     open();
     pick();
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
     EXPECT_EQ(w->Text1[18]->text(), QStringLiteral("MUMA09999Z"));
     EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("123456789012345"));   // the correction's token
     answer();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(page(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 1);
     g = w->Flx1;
@@ -314,7 +316,7 @@ TEST_F(CorrWindow, TheDeductorPageIsCheckedBeforeItIsLeft) {
         open();
         k.arrange(*w);
         d.ok();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(d.messages().value(0), QString::fromLatin1(k.message));
         EXPECT_EQ(page(), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
@@ -329,32 +331,32 @@ TEST_F(CorrWindow, MovesBetweenThePages) {
     Dialogs d;
     toChallans();
     ASSERT_EQ(page(), 2);
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(w->CmdNext->isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 0);
-    w->CmdPrevious->click();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdPrevious);
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(page(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
-    w->CmdNext->click();   // on the deductee page: totals only
+    tds::test::mousePress(w->CmdNext);   // on the deductee page: totals only
     EXPECT_EQ(page(), 1);
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(page(), 3);
     EXPECT_EQ(w->cmbTypeReturn->currentText(), QStringLiteral("Revised Return"));
     EXPECT_FALSE(w->cmbTypeReturn->isEnabled());
     w->txtF27[5]->setText(QStringLiteral("Pune"));
     w->txtF27[2]->setText(QStringLiteral("12345"));
     w->txtF27[7]->setText(QStringLiteral("second note"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT Place || '|' || RRRNum || '|' || OthInfo || '|' || RetType FROM "
                                    "DEDUCTOR_TRANS_CORR")),
               QStringLiteral("Pune|12345|second note|1"));
-    w->CmdNext->click();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->cmd27ANew);
     EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("000000000012345"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(page(), 1);
 }
 
@@ -480,14 +482,14 @@ TEST_F(CorrWindow, AFailedChallanSaveLeavesTableAndGridAsTheyWere) {
     db().execute(QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON CHALLAN_TRANS_CORR WHEN NEW.CHSRNO = 2 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     d.ok();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(page(), 2);   // the move stops
     EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("disk full")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 0);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QString());
     EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChColInternalSrNo), QString());
     db().execute(QStringLiteral("DROP TRIGGER stop"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
 }
@@ -501,7 +503,7 @@ TEST_F(CorrWindow, AFailedHeaderSaveKeepsTheWindowOnThePage) {
     pick();
     answer();
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
     EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("locked")));
@@ -513,8 +515,8 @@ TEST_F(CorrWindow, ShiftDeleteRefusesAChallanWithDeducteeRows) {
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
-    w->CmdPrevious->click();   // back on the stored challans
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->CmdPrevious);   // back on the stored challans
     ASSERT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QStringLiteral("1"));
     db().execute(QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO) "
                                 "VALUES (1, 70000, '2024', '26', 'Y', 2, 1)"));
@@ -561,8 +563,8 @@ TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) 
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();       // the challans stored as correction rows
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdNext);       // the challans stored as correction rows
+    tds::test::mousePress(w->CmdPrevious);
     auto* g = w->Flx1;
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
 
@@ -643,14 +645,14 @@ TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
     // The cheque date, key by key like the challan's date.
     tds::test::typeDatesIntoCells(*g, *w->TxtGrd1, 1, {w->ChColChequeDate}, QStringLiteral("07/2023"));
 
-    w->CmdNext->click();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(page(), 3);
     tds::test::typeDatesIntoBox(w->txtF27[0], "30/09/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
     tds::test::typeDatesIntoBox(w->txtF27[6], "15/10/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(page(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT DTPERIOD || '|' || RDate FROM DEDUCTOR_TRANS_CORR")),
               QStringLiteral("2023-09-30|2023-10-15"));
@@ -812,14 +814,14 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->CmdNext);
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(page(), 3);
 
     // No consolidated file: told, nothing asked further.
     d.no();
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
 
@@ -831,7 +833,7 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     tds::ui::DialogScript::answerSaveFile(returns + QStringLiteral("/corr"));
     d.ok();
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     const QString out = returns + QStringLiteral("/corr.txt");
     const QString companion = returns + QStringLiteral("/corrR.txt");
     EXPECT_TRUE(d.messages().contains(QStringLiteral("File generated - ") + out));
@@ -871,8 +873,8 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();       // the challans stored as correction rows
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdNext);       // the challans stored as correction rows
+    tds::test::mousePress(w->CmdPrevious);
     auto* g = w->Flx1;
     // Another quarter's correction row stays whatever is cleared.
     db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
@@ -882,9 +884,9 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
 
     // No: nothing goes and the box stays ticked; the next click only unticks.
     d.no();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_TRUE(w->ChkChallanClear->isChecked());
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_FALSE(w->ChkChallanClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
 
@@ -893,16 +895,16 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     d.yes();
     d.ok();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_TRUE(d.messages().last().contains(QStringLiteral("disk full")));
     EXPECT_TRUE(w->ChkChallanClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
     db().execute(QStringLiteral("DROP TRIGGER keep"));
-    w->ChkChallanClear->click();   // unticks only
+    tds::test::mousePress(w->ChkChallanClear);   // unticks only
 
     // Yes: the statement's rows go, the filed challans show without modes.
     d.yes();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_FALSE(w->ChkChallanClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 1);
@@ -911,11 +913,11 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
     EXPECT_EQ(g->TextMatrix(1, w->ChColInternalSrNo), QString());
 
     // The deductor entry: its correction header goes and the filed one shows.
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 1);
     w->Text1[10]->setText(QStringLiteral("Someone Else"));
     d.yes();
-    w->ChkDedrClear->click();
+    tds::test::mousePress(w->ChkDedrClear);
     EXPECT_FALSE(w->ChkDedrClear->isChecked());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
     EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("Ravi Kumar"));
@@ -1091,9 +1093,9 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         const QString statement = dir_->file(QStringLiteral("statement%1.pdf").arg(tag));
         const QString chart = dir_->file(QStringLiteral("chart%1.pdf").arg(tag));
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
-        (tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E)->click();
+        tds::test::mousePress((tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E));
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, chart};
-        w->cmdPrint27A->click();
+        tds::test::mousePress(w->cmdPrint27A);
         Corr2627ReportOutput() = {};
         ASSERT_TRUE(QFile::exists(statement));
         ASSERT_TRUE(QFile::exists(chart));
@@ -1472,4 +1474,79 @@ TEST_F(CorrWindow, TabWalksTheDeductorPageInItsOrder) {
     w->Combo1[6]->setFocus();
     tds::test::pressOnWindow(w->Combo1[6], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->Text1[15]);
+}
+
+namespace {
+// The cells of a workbook row as the grid row they were written from shows
+// them: a number as the grid's figure, a date as dd/mm/yyyy, a text as is
+// (without the apostrophe before a formula-like one).
+QString shownAs(const tds::files::Cell& cell, const QString& gridText) {
+    using T = tds::files::Cell::Type;
+    if (cell.type() == T::Number)
+        return tds::values::numericValue(gridText) == tds::Decimal::tryFromDouble(cell.toNumber()).value_or(tds::Decimal())
+                   ? gridText
+                   : cell.toText();
+    const QString text = cell.toText();
+    return text.startsWith(u'\'') ? text.mid(1) : text;
+}
+} // namespace
+
+// The challan and deductee pages' "Export to Excel", pressed as the user
+// presses them, write workbooks of the grids' own columns (they were
+// tab-separated text under .xls, which no workbook reader opens): the
+// serial number or the deductee's name in column A, every other column
+// under its heading, every held row's cells as the grid shows them, a name
+// a spreadsheet would take for a formula as its text; the row keys of the
+// challans stay out.
+TEST_F(CorrWindow, TheExportsAreWorkbooksOfTheGridsRows) {
+    fileStatement();
+    fileDeducteeRow();
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET DNAME = '=Sunil Rao'"));
+    using C = Frm2627_Q_NewLatest::Command;
+    Frm2627_Q_NewLatest::SetCommandHandler(C::ExportChallan, &ExportCorrectionChallans);
+    Frm2627_Q_NewLatest::SetCommandHandler(C::ExportDeductee, &ExportCorrectionDeductees);
+    struct Unset {
+        ~Unset() {
+            Frm2627_Q_NewLatest::SetCommandHandler(C::ExportChallan, {});
+            Frm2627_Q_NewLatest::SetCommandHandler(C::ExportDeductee, {});
+        }
+    } unset;
+    Dialogs d;
+    toChallans();
+    ASSERT_EQ(page(), 2);
+    struct Page { tds::ui::FlexGrid* grid; QPushButton* button; const char* file; const char* sheet; int first; int rows; };
+    auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+    for (int k = 0; k < 2; ++k) {
+        const Page pg = k == 0 ? Page{w->Flx1, w->cmdExportChallan, "ch.xlsx", "challan", w->ChColSrNo, 2}
+                               : Page{w->Flx, w->cmdExportDeductee, "ded.xlsx", "deductee", p.ColDeName, 1};
+        SCOPED_TRACE(pg.file);
+        if (k == 1) {
+            tds::test::mousePress(w->CmdNext);
+            ASSERT_EQ(page(), 1);
+        }
+        const QString out = dir_->file(QString::fromLatin1(pg.file));
+        tds::process::RecordingScope rec;
+        tds::ui::DialogScript::answerSaveFile(out);
+        tds::test::mousePress(pg.button);
+        ASSERT_TRUE(QFile::exists(out)) << d.messages().join(u'\n').toStdString();
+        const tds::files::Sheet s = tds::files::Workbook::read(out).requireSheet(QString::fromLatin1(pg.sheet));
+        ASSERT_EQ(s.rowCount(), pg.rows + 1);
+        EXPECT_EQ(s.cell(0, 0).toText(), pg.grid->TextMatrix(0, pg.first).simplified());
+        // Each sheet column under the grid column of its heading, in the
+        // grid's order past column A.
+        std::vector<int> cols{pg.first};
+        for (int c = 0; c < pg.grid->Cols(); ++c)
+            if (c != pg.first && !(k == 0 && c == w->ChColInternalSrNo)) cols.push_back(c);
+        ASSERT_EQ(s.columnCount() <= int(cols.size()), true);
+        for (int r = 1; r <= pg.rows; ++r)
+            for (int i = 0; i < int(cols.size()); ++i) {
+                EXPECT_EQ(s.cell(0, i).toText(), pg.grid->TextMatrix(0, cols[size_t(i)]).simplified()) << i;
+                EXPECT_EQ(shownAs(s.cell(r, i), pg.grid->TextMatrix(r, cols[size_t(i)])),
+                          pg.grid->TextMatrix(r, cols[size_t(i)]).trimmed())
+                    << "row " << r << " column " << cols[size_t(i)];
+            }
+        EXPECT_EQ(rec.requests().size(), 1u);
+    }
+    const tds::files::Sheet ded = tds::files::Workbook::read(dir_->file(QStringLiteral("ded.xlsx"))).requireSheet(QStringLiteral("deductee"));
+    EXPECT_EQ(ded.cell(1, 0).toText(), QStringLiteral("'=Sunil Rao"));
 }

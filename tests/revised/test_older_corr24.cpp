@@ -98,7 +98,7 @@ public:
     // The window on the deductee tab of quarter 2's statement.
     void toDeductees() {
         pickQuarter2();
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
     // The filed statement's deductees, with row 1 put in update mode from
@@ -614,7 +614,7 @@ TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {
     EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 1760.00"));
 
     // Previous stores the deductees and shows the challans with their totals by mode.
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("[24_Deductee_Trans_CORR]")), 3);
     EXPECT_EQ(w->Flx1->TextMatrix(1, Chl::DedIncomeTax), QStringLiteral("1700.00"));
@@ -624,7 +624,7 @@ TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {
     w->Flx1->setTextMatrix(2, Chl::ChNo, QStringLiteral("00777"));
 
     // Next stores the challans and reloads the deductees from the correction.
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code || ChNo FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 2")),
@@ -633,15 +633,15 @@ TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {
     EXPECT_FALSE(w->Flx->TextMatrix(2, Ded::InternalSrNo).isEmpty());
 
     // Form 27A: the period ending date of the quarter, stored by the next move.
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(w->SSTab->currentIndex(), 3);
     EXPECT_EQ(w->txtF27[0]->text(), QStringLiteral("30/09/2007"));
     w->txtF27[5]->setText(QStringLiteral("PUNE"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT PLACE || '|' || DTPERIOD FROM DEDUCTOR_TRANS_CORR")),
               QStringLiteral("PUNE|2007-09-30"));
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     EXPECT_FALSE(w->isVisible());
 
     // Reopened: the saved correction, not the filed rows.
@@ -697,7 +697,7 @@ TEST_F(Older24, FailedLoadLeavesTheGridEmptyAndStopsTheMove) {
     db().execute(QStringLiteral("ALTER TABLE DEDUCTEE_MASTER RENAME TO DEDUCTEE_MASTER_AWAY"));
     Dialogs d;
     d.ok();   // the logged failure
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(w->SSTab->currentIndex(), 0);
     EXPECT_EQ(w->Flx->Rows(), 20);
     EXPECT_TRUE(w->Flx->TextMatrix(1, Ded::HiddenDecode).isEmpty());
@@ -713,7 +713,7 @@ TEST_F(Older24, FailedHeaderSaveStopsTheMoveAndKeepsTheTag) {
                                 "'locked'); END"));
     Dialogs d;
     d.ok();   // the logged failure
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(w->SSTab->currentIndex(), 0);
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 0);
@@ -724,9 +724,9 @@ TEST_F(Older24, FailedHeaderSaveStopsTheMoveAndKeepsTheTag) {
 TEST_F(Older24, DeleteRowsEmptiesOnlyTheRowsWhoseStoredRowsWent) {
     fileStatement();
     toDeductees();
-    w->CmdPrevious->click();   // stores the three seeded rows
+    tds::test::mousePress(w->CmdPrevious);   // stores the three seeded rows
     ASSERT_EQ(count(QStringLiteral("[24_Deductee_Trans_CORR]")), 3);
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     db().execute(QStringLiteral("CREATE TRIGGER stop BEFORE DELETE ON [24_Deductee_Trans_CORR] WHEN OLD.DeCode = 501 "
                                 "BEGIN SELECT RAISE(ABORT, 'in use'); END"));
@@ -749,7 +749,7 @@ TEST_F(Older24, DoneOnForm27AOpensTheForm16WorksheetOverTheDeductees) {
     ASSERT_EQ(employees.size(), 3u);
     EXPECT_EQ(employees[1].deCode, 501);
     EXPECT_EQ(employees[1].chSrNo, QStringLiteral("1"));
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(w->SSTab->currentIndex(), 3);
     w->txtF27[5]->setText(QStringLiteral("NASIK"));
     Dialogs d;
@@ -761,14 +761,14 @@ TEST_F(Older24, DoneOnForm27AOpensTheForm16WorksheetOverTheDeductees) {
         worksheet = dlg.objectName();
         dlg.done(0);
     });
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     EXPECT_FALSE(worksheet.isNull());
     // The Form 27A boxes were stored first; the window stays open.
     EXPECT_EQ(value(QStringLiteral("SELECT PLACE FROM DEDUCTOR_TRANS_CORR")), QStringLiteral("NASIK"));
     EXPECT_TRUE(w->isVisible());
     // "No" closes the window.
     d.no();
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -803,16 +803,16 @@ protected:
         w->Text1[0]->setFocus();
         QTest::keyClick(w->Text1[0], Qt::Key_A);
         w->Text1[1]->setText(QStringLiteral("2008-09"));
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         if (visitChallans) {
             // The challans shown too (Previous loads them, Next comes back).
-            w->CmdPrevious->click();
+            tds::test::mousePress(w->CmdPrevious);
             ASSERT_EQ(w->SSTab->currentIndex(), 2);
-            w->CmdNext->click();
+            tds::test::mousePress(w->CmdNext);
             ASSERT_EQ(w->SSTab->currentIndex(), 1);
         }
-        w->cmd27ANew->click();
+        tds::test::mousePress(w->cmd27ANew);
         ASSERT_EQ(w->SSTab->currentIndex(), 3);
     }
     // A cancellation under the Last TAN "muma05555c" written by the tab's
@@ -823,7 +823,7 @@ protected:
         tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/q2"));
         d.ok();
         d.ok();
-        w->cmdEFile->click();
+        tds::test::mousePress(w->cmdEFile);
     }
     std::unique_ptr<tds::revised::Frm24_q> w;
 };
@@ -877,7 +877,7 @@ TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStarts
     w->Text1[17]->clear();
     tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/none.txt"));
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("Last TAN Number")));
     EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("/none.txt")));
     EXPECT_TRUE(rec.requests().empty());
@@ -887,7 +887,7 @@ TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStarts
     w->Text1[14]->setText(QStringLiteral("muma01234b"));
     tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/c1.txt"));
     d.ok();
-    w->cmdEFile->click();
+    tds::test::mousePress(w->cmdEFile);
     EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out_ + QStringLiteral("/c1.txt"));
     const QList<QByteArray> c1 = linesOf(out_ + QStringLiteral("/c1.txt"));
     ASSERT_EQ(c1.size(), 2);
@@ -927,7 +927,7 @@ TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStarts
         const QString file = out_ + u'/' + QString::fromLatin1(k.type) + QStringLiteral(".txt");
         tds::ui::DialogScript::answerSaveFile(file);
         d.ok();
-        w->cmdEFile->click();
+        tds::test::mousePress(w->cmdEFile);
         EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + file);
         const QList<QByteArray> l = linesOf(file);
         QList<QByteArray> types;

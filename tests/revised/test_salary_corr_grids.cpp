@@ -110,13 +110,13 @@ public:
         pickDeductor(*w);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
     }
     // On from the challan tab to the deductees (the challans stored).
     void toDeducteesAfterChallans() {
         toChallans();
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
     void typeCell(FlexGrid* g, tds::ui::CellEditor* ed, int row, int col, const QString& text) {
@@ -167,7 +167,7 @@ TEST_F(Corr24Grids, EachTotalShowsItsCaptionOnceBeforeItsFigure) {
     ASSERT_EQ(tds.size(), 1) << tds.join(u'|').toStdString();
     EXPECT_EQ(tds[0].count(QStringLiteral("Total TDS")), 1) << tds[0].toStdString();
     EXPECT_TRUE(tds[0].startsWith(QStringLiteral("Total TDS : "))) << tds[0].toStdString();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     for (const char* caption : {"Total Amount of TDS as per Deductee Details", "Total Amount Deposited as per Challan Details"}) {
         const QStringList t = shown(QString::fromLatin1(caption));
@@ -634,7 +634,7 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
     typeCell(ch, w->TxtGrd1, 3, 3, QStringLiteral("200"));
 
     // On to the deductees: the challans are stored, the filed rows shown.
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 3")), QStringLiteral("Add"));
@@ -675,18 +675,18 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
     }
 
     // Stored by the move back to the challans, found again after reopening.
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("24_Deductee_Trans_CORR")), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT TDSITax FROM [24_Deductee_Trans_CORR] WHERE DeCode = 501")),
               QStringLiteral("1100.25"));
     EXPECT_EQ(ch->TextMatrix(1, 0), QStringLiteral("Update"));
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     w.reset();
     toChallans();
     EXPECT_EQ(w->Flx1->TextMatrix(1, 0), QStringLiteral("Update"));
     EXPECT_EQ(w->Flx1->TextMatrix(3, 0), QStringLiteral("Add"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(w->Flx->TextMatrix(1, D::Updt_Code), QStringLiteral("Update"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::DtPayCredit), QStringLiteral("15/07/2023"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::LastTDSITax), QStringLiteral("1000.00"));
@@ -774,7 +774,7 @@ TEST_F(Corr24Grids, ShiftDeleteRemovesTheStoredRowOrKeepsTheRowWhenItCannot) {
     QTest::keyClick(ch, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(ch->TextMatrix(1, 29), QStringLiteral("2"));
     EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 1);
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
 }
 
 TEST_F(Corr24Grids, SalaryArithmeticByYearEndAsInTheMainEditor) {
@@ -855,7 +855,7 @@ TEST_F(Corr24Grids, AnAddedDeductionRowTakesItsChallanEmployeeSectionAndReasonFr
     };
     Dialogs d;
     toChallans();
-    w->CmdNext->click();   // the challans stored; their SRNOs 1 and 2
+    tds::test::mousePress(w->CmdNext);   // the challans stored; their SRNOs 1 and 2
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     FlexGrid* g = w->Flx;
     g->setTextMatrix(3, D::Updt_Code, QStringLiteral("Add"));
@@ -886,7 +886,7 @@ TEST_F(Corr24Grids, AnAddedDeductionRowTakesItsChallanEmployeeSectionAndReasonFr
     QTest::keyClicks(g, QStringLiteral("x"));
     EXPECT_EQ(g->TextMatrix(4, D::DeCode), QString());
     // Stored with the challan's values and read again.
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT DeCode || '|' || ChSrNo || '|' || Updt_Code || '|' || Remark || '|' || ChNo "
                                    "FROM [24_Deductee_Trans_CORR] WHERE RowNo = 3")),
@@ -903,7 +903,7 @@ TEST_F(Corr24Grids, AListChoiceEndsTheDeductionCellAndMovesOn) {
     };
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     FlexGrid* g = w->Flx;
     g->setTextMatrix(3, D::Updt_Code, QStringLiteral("Add"));
@@ -1054,13 +1054,13 @@ TEST_F(Corr24Grids, TheChallanTabTotalsTheDeductionRowsOfTheQuarterShown) {
     toChallans();
     EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("1560.00")).toStdString());   // 1040 + 520 filed
 
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     tds::test::typeIntoDropDown(*w->Flx, 1, D::Updt_Code, QStringLiteral("U"));
     ASSERT_EQ(w->Flx->TextMatrix(1, D::Updt_Code), QStringLiteral("Update"));
     typeCell(w->Flx, w->TxtGrd, 1, D::TDSITax, QStringLiteral("65440"));
     ASSERT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 66000.00"));   // 65440 + 40 + 520
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
 
@@ -1070,7 +1070,7 @@ TEST_F(Corr24Grids, TheChallanTabTotalsTheDeductionRowsOfTheQuarterShown) {
     } visits[] = {{2, "0.00"}, {1, "66000.00"}};
     for (const auto& v : visits) {
         SCOPED_TRACE(v.quarterIndex);
-        w->cmdDeductorDet->click();
+        tds::test::mousePress(w->cmdDeductorDet);
         ASSERT_EQ(w->SSTab->currentIndex(), 0);
         w->cmbQuarter->setFocus();
         QTest::keyClick(w->cmbQuarter, v.quarterIndex > w->cmbQuarter->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
@@ -1078,11 +1078,11 @@ TEST_F(Corr24Grids, TheChallanTabTotalsTheDeductionRowsOfTheQuarterShown) {
         pickDeductor(*w);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QString::fromLatin1(v.total)).toStdString());
     }
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     w.reset();
     toChallans();
     EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
@@ -1114,12 +1114,12 @@ TEST_F(Corr24Grids, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     EXPECT_EQ(g->TextMatrix(1, D::PAN), QStringLiteral("ABCPR5555K"));
     EXPECT_EQ(g->TextMatrix(1, D::LastPAN), QStringLiteral("ABCPR1234K"));
 
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     const CorrChallanColumns c = Corr24ChallanColumns();
     EXPECT_EQ(w->Flx1->TextMatrix(1, c.dedTotTaxDep).toStdString(), "1040.00");
     EXPECT_EQ(w->Flx1->TextMatrix(1, c.corrTotTaxDep).toStdString(), "520.00");
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     w.reset();
     toDeducteesAfterChallans();
     g = w->Flx;
@@ -1138,7 +1138,7 @@ TEST_F(Corr24Grids, KeysOnARowWithoutAModeSayTheModeComesFirst) {
     toDeducteesAfterChallans();
     ASSERT_TRUE(w->Flx->TextMatrix(1, D::Updt_Code).isEmpty());
     tds::test::keysWaitForTheRowsMode(*w->Flx, 1, D::TDSITax, pages().tipLabel(), tds::returns::ModeComesFirstTip());
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     ASSERT_TRUE(w->Flx1->TextMatrix(1, w->Updt_Code).isEmpty());
     tds::test::keysWaitForTheRowsMode(*w->Flx1, 1, w->AmtDed, pages().tipLabel(),
@@ -1160,7 +1160,7 @@ TEST_F(Corr24Grids, EnterOnAnEmptyListCellOpensItsList) {
         {D::SecCode, "92A", false}, {D::DNAME, "", true},        {D::DNAME, "ASHA RAO", false},
         {D::Remark, "", false},     {D::Remark, "A", false},     {D::AmtPayCredit, "", false},
     });
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     w->Flx1->setTextMatrix(1, w->Updt_Code, QStringLiteral("Update"));
     tds::test::enterOnCells(*w->Flx1, 1, {{w->SecCode, "", true}, {w->SecCode, "92A", false}, {w->AmtDed, "", false}});
@@ -1177,7 +1177,7 @@ TEST_F(Corr24Grids, EnterAndTabOnTheModeCellGoOnToTheRowsFirstEntry) {
     toDeducteesAfterChallans();
     ASSERT_EQ(w->Flx->TextMatrix(1, D::ChSrNo), QStringLiteral("1"));
     tds::test::modeCellGoesOn(*w->Flx, 1, D::Updt_Code, D::ChSrNo, QStringLiteral("Update"), {"u", " u"});
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     tds::test::modeCellGoesOn(*w->Flx1, 1, w->Updt_Code, w->ChSrNo, QStringLiteral("Update"), {"u", " u"});
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);

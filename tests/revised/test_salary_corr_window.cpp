@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include "platform/files/workbook.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -104,15 +106,15 @@ public:
         open();
         pick();
         answer();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
     }
     // A filed statement, on through the challans and the deductees to the
     // Form 27A tab.
     void toForm27A() {
         fileStatement();
         toChallans();
-        w->CmdNext->click();
-        w->cmd27ADed->click();
+        tds::test::mousePress(w->CmdNext);
+        tds::test::mousePress(w->cmd27ADed);
     }
     int tab() const { return w->SSTab->currentIndex(); }
 
@@ -147,7 +149,7 @@ TEST_F(Corr24Window, TheProgramsCommandOpensTheWindow) {
         EXPECT_EQ(win->cmbTypeReturn->currentIndex(), 1);
         EXPECT_EQ(win->Combo1[6]->currentText(), QStringLiteral("No"));
         EXPECT_TRUE(win->Text1[17]->isReadOnly());
-        win->CmdDone->click();
+        tds::test::mousePress(win->CmdDone);
         EXPECT_FALSE(State().FromSalaryReturn);
     });
     tds::shell::Dispatcher::execute(5003);
@@ -215,7 +217,7 @@ TEST_F(Corr24Window, FiledHeaderSeedsTheCorrectionThenItsRowIsReadBack) {
     w->Combo1[0]->setCurrentIndex(1);
     w->Text1[16]->setText(QStringLiteral("  Pune Branch "));
     w->Text1[8]->setText(QStringLiteral("22334455"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_TRUE(w->CmdNext->isEnabled());
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
@@ -235,12 +237,12 @@ TEST_F(Corr24Window, FiledHeaderSeedsTheCorrectionThenItsRowIsReadBack) {
 
     // Back to the header, changed again: the same row is updated, the first
     // LastDedType kept; the token shows padded to 15 from the correction row.
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     ASSERT_EQ(tab(), 0);
     w->Combo1[7]->setCurrentIndex(0);
     w->txtF27[2]->setText(QStringLiteral("000000000000077"));
     w->Text1[18]->setText(QStringLiteral("011"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT RRRNum || '|' || STDCODE || '|' || LastDedType FROM DEDUCTOR_TRANS_CORR")),
@@ -301,7 +303,7 @@ TEST_F(Corr24Window, TheDeductorTabIsCheckedBeforeItIsLeft) {
         k.arrange(*this, *w);
         calls.clear();
         d.ok();
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(d.messages().value(0), QString::fromLatin1(k.message));
         EXPECT_EQ(tab(), 0);
         EXPECT_TRUE(calls.isEmpty());
@@ -332,31 +334,31 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
     pick(3);
     answer();
     calls.clear();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(calls, QStringList({"LoadChl", "LoadDed"}));   // the challan tab's totals are of the rows
     EXPECT_FALSE(w->CmdSalary->isEnabled());
     EXPECT_TRUE(w->Label6_3->isVisibleTo(w.get()));
     calls.clear();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(tab(), 1);
     EXPECT_EQ(calls, QStringList({"DupCh", "SaveChl", "LoadDed"}));
     EXPECT_TRUE(w->CmdSalary->isEnabled());   // quarter 4
     EXPECT_FALSE(w->cmd27ADed->isEnabled());
     calls.clear();
-    w->CmdSalary->click();
+    tds::test::mousePress(w->CmdSalary);
     ASSERT_EQ(tab(), 6);
     EXPECT_EQ(calls, QStringList({"DupDD", "SaveDed", "LoadSal"}));
     calls.clear();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     ASSERT_EQ(tab(), 3);
     EXPECT_EQ(calls, QStringList({"DupSD", "SaveSal"}));
     EXPECT_EQ(w->txtF27[0]->text(), QStringLiteral("31/03/2024"));
     calls.clear();
-    w->CmdSalary->click();   // from Form 27A: not reloaded
+    tds::test::mousePress(w->CmdSalary);   // from Form 27A: not reloaded
     ASSERT_EQ(tab(), 6);
     EXPECT_TRUE(calls.isEmpty());
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_FALSE(w->CmdSalary->isEnabled());
 
@@ -368,16 +370,16 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
     for (const Fail& f : fails) {
         SCOPED_TRACE(f.step);
         hooks->failing = QString::fromLatin1(f.step);
-        (w.get()->*f.button)->click();
+        tds::test::mousePress((w.get()->*f.button));
         EXPECT_EQ(tab(), f.from);
     }
     for (const char* step : {"LoadChl", "LoadDed"}) {
         SCOPED_TRACE(step);
         hooks->failing = QString::fromLatin1(step);
-        w->cmdDeductorDet->click();
+        tds::test::mousePress(w->cmdDeductorDet);
         ASSERT_EQ(tab(), 0);
         EXPECT_FALSE(w->CmdNext->isEnabled());
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(tab(), 0);
     }
 }
@@ -391,7 +393,7 @@ TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     EXPECT_TRUE(w->GridChanged());
     // Cancel stays with the rows, on the tab and in the window.
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(tab(), 2);
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);
@@ -402,12 +404,12 @@ TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     hooks->failing = QStringLiteral("SaveChl");
     calls.clear();
     d.yes();
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(tab(), 2);
     EXPECT_EQ(calls, QStringList({"DupCh", "SaveChl"}));
     hooks->failing.clear();
     d.yes();
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(tab(), 0);
     EXPECT_FALSE(w->GridChanged());
     EXPECT_EQ(d.messages().size(), 4);
@@ -423,21 +425,21 @@ TEST_F(Corr24Window, AFailedHeaderSaveLeavesTableAndTagAsTheyWere) {
     answer();
     calls.clear();
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(tab(), 0);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("disk full")));
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 0);
     db().execute(QStringLiteral("DROP TRIGGER stop"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(tab(), 2);
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
     // An update whose row went is told, not silent.
     db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS_CORR"));
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     d.ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(tab(), 0);
     EXPECT_TRUE(d.messages().value(1).contains(QStringLiteral("no longer stored")));
 }
@@ -446,16 +448,16 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
     fileStatement();
     Dialogs d;
     toChallans();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(tab(), 1);
-    w->cmd27ADed->click();
+    tds::test::mousePress(w->cmd27ADed);
     ASSERT_EQ(tab(), 3);
     EXPECT_EQ(w->txtF27[0]->text(), QStringLiteral("30/09/2023"));
     w->txtF27[2]->setText(QStringLiteral("000000000000123"));
     w->txtF27[5]->setText(QStringLiteral(" Pune "));
     w->txtF27[6]->setText(QStringLiteral("15/10/2023"));
     w->cmbTDSAsse->setCurrentIndex(1);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT RRRNum || '|' || Place || '|' || RDate || '|' || ETDSASS || DIZOAss || '|' || "
                                    "RetType FROM DEDUCTOR_TRANS_CORR")),
@@ -499,7 +501,7 @@ TEST_F(Corr24Window, Form27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) {
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
     tds::test::typeDatesIntoBox(w->txtF27[6], "15/10/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(tab(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT DTPERIOD || '|' || RDate FROM DEDUCTOR_TRANS_CORR")),
               QStringLiteral("2023-09-30|2023-10-15"));
@@ -538,13 +540,13 @@ TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
         w->EnableTab(k.tab);
         QCheckBox* box = w.get()->*k.box;
         d.no();
-        box->click();   // No: nothing deleted, the box stays ticked
+        tds::test::mousePress(box);   // No: nothing deleted, the box stays ticked
         EXPECT_TRUE(box->isChecked());
         EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 4);
-        box->click();   // unticked: asks nothing
+        tds::test::mousePress(box);   // unticked: asks nothing
         calls.clear();
         d.yes();
-        box->click();
+        tds::test::mousePress(box);
         EXPECT_FALSE(box->isChecked());
         EXPECT_EQ(calls.value(0), QString::fromLatin1(k.reload));
         EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), k.challans);
@@ -559,7 +561,7 @@ TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
     calls.clear();
     d.yes();
     d.ok();
-    w->ChkChallanClear->click();
+    tds::test::mousePress(w->ChkChallanClear);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 4);
     db().execute(QStringLiteral("DROP TRIGGER stop"));
@@ -569,7 +571,7 @@ TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
     ASSERT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 1);
     w->Text1[10]->setText(QStringLiteral("Changed"));
     d.yes();
-    w->ChkDedrClear->click();
+    tds::test::mousePress(w->ChkDedrClear);
     EXPECT_EQ(count(QStringLiteral("DEDUCTOR_TRANS_CORR")), 0);
     EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("Ravi Kumar"));
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
@@ -609,19 +611,25 @@ TEST_F(Corr24Window, TheChallanExportLeavesOutTheRowKeys) {
     w->Flx1->setTextMatrix(1, w->ChSrNo, QStringLiteral("1"));
     w->Flx1->setTextMatrix(1, w->AmtDed, QStringLiteral("250.00"));
     w->Flx1->setTextMatrix(1, w->ChlSRNO, QStringLiteral("44"));
-    const QString out = dir_->file(QStringLiteral("Form24ChRevExport.xls"));
+    // A workbook of the challan import's layout (the name typed gets the
+    // workbook's ending), without the row keys.
+    const QString out = dir_->file(QStringLiteral("Form24ChRevExport.xlsx"));
     tds::process::RecordingScope rec;
-    tds::ui::DialogScript::answerSaveFile(out);
+    tds::ui::DialogScript::answerSaveFile(dir_->file(QStringLiteral("Form24ChRevExport.xls")));
     EXPECT_EQ(w->cmdExportChallan_Click(), out);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Updation Mode for Challan (Add/Update)\tSr. No.\tSection Code\tTDS Rs")));
-    EXPECT_FALSE(lines[0].contains(QStringLiteral("Internal SerialNo")));
-    QString row = QStringLiteral("\t1\t\t250.00");
-    row += QString(35, u'\t');
-    EXPECT_EQ(lines[1], row);
+    const tds::files::Sheet s = tds::files::Workbook::read(out).requireSheet(QStringLiteral("challan"));
+    ASSERT_EQ(s.rowCount(), 2);
+    // The serial first, which every challan row fills (a filed row not
+    // changed has no mode), then the grid's columns in order.
+    EXPECT_EQ(s.cell(0, 0).toText(), QStringLiteral("Sr. No."));
+    EXPECT_EQ(s.cell(0, 1).toText(), QStringLiteral("Updation Mode for Challan (Add/Update)"));
+    EXPECT_EQ(s.cell(0, 3).toText(), QStringLiteral("TDS Rs"));
+    for (int c = 0; c < s.columnCount(); ++c) {
+        EXPECT_NE(s.cell(0, c).toText(), QStringLiteral("Internal SerialNo"));
+        EXPECT_NE(s.cell(1, c).toText(), QStringLiteral("44"));
+    }
+    EXPECT_EQ(s.cell(1, 0).toText(), QStringLiteral("1"));
+    EXPECT_EQ(s.cell(1, 3).toNumber(), 250);
     ASSERT_EQ(rec.requests().size(), 1u);
     // A file that cannot be written is told and opens nothing.
     tds::ui::DialogScript::answerSaveFile(dir_->file(QStringLiteral("no-such-folder/x.xls")));

@@ -4,6 +4,7 @@
 // grid, the cell editor it opened, the list of a list cell), exactly as an
 // X server's key reaches the program.
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,6 +83,22 @@ inline bool pressButton(QWidget* root, const QString& text) {
     if (!b || !b->isVisible() || !b->isEnabled()) return false;
     QTest::mouseClick(b, Qt::LeftButton);
     return true;
+}
+
+// A mouse press on `button` as the user gives it: on its window shown
+// (shown and exposed first where it is not yet), on the button showing and
+// enabled.
+inline void mousePress(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    QWidget* top = button->window();
+    if (!top->isVisible()) {
+        top->show();
+        QApplication::setActiveWindow(top);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    }
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not showing";
+    ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is not enabled";
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // A key of a typed sequence: a character ("\r" Enter, "\b" Backspace), or

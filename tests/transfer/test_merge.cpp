@@ -13,6 +13,7 @@
 #include "transfer/TransferCommands.h"
 #include "shell/Dispatcher.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -159,7 +160,7 @@ TEST_F(MergeOfBackup, WindowListsTicksAndMerges) {
     transfer_test::Dialogs dialogs;
     frmUpdateDataBase w;
     tds::ui::DialogScript::answerOpenFile(backup_);
-    w.cmdOpen->click();
+    tds::test::mousePress(w.cmdOpen);
     ASSERT_TRUE(w.SourceReady());
     EXPECT_TRUE(w.cmdUpdate->isVisibleTo(&w));
     EXPECT_EQ(w.msData->Rows(), 16);
@@ -172,11 +173,11 @@ TEST_F(MergeOfBackup, WindowListsTicksAndMerges) {
     w.ClickTick(w.msNewData, 0);                 // the heading ticks all
     EXPECT_TRUE(w.IsTicked(w.msNewData, 1));
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w.cmdUpdate->click();
+    tds::test::mousePress(w.cmdUpdate);
     EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
     EXPECT_FALSE(w.SourceReady());
     EXPECT_EQ(rows("SELECT DName FROM DEDUCTOR_MASTER ORDER BY DrCode"), (QStringList{"Beta Ltd", "Other", "Alpha Ltd"}));
-    w.cmdUpdate->click();                        // no second merge
+    tds::test::mousePress(w.cmdUpdate);                        // no second merge
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
@@ -592,7 +593,7 @@ TEST_F(MergeTest, TheMainDatabaseUnderAnotherPathIsRefused) {
         frmUpdateDataBase w;
         tds::ui::DialogScript::answerOpenFile(p);
         tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-        w.cmdOpen->click();
+        tds::test::mousePress(w.cmdOpen);
         EXPECT_FALSE(w.SourceReady());
         EXPECT_EQ(tds::ui::DialogScript::log().back().title, "Data Base Same");
     }
@@ -608,7 +609,7 @@ TEST_F(MergeTest, AnotherInstallationsFileAsksForItsPassword) {
         frmUpdateDataBase w;
         tds::ui::DialogScript::answerOpenFile(p);
         tds::ui::DialogScript::answerInput(QString("their-key-000001"));
-        w.cmdOpen->click();
+        tds::test::mousePress(w.cmdOpen);
         ASSERT_TRUE(w.SourceReady());
         const QString prompt = tds::ui::DialogScript::log().at(1).text;   // after the Open dialog
         EXPECT_TRUE(prompt.contains(QDir::toNativeSeparators(p))) << prompt.toStdString();
@@ -616,7 +617,7 @@ TEST_F(MergeTest, AnotherInstallationsFileAsksForItsPassword) {
         ASSERT_EQ(w.msNewData->Rows(), 2);
         w.ClickTick(w.msNewData, 1);
         tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-        w.cmdUpdate->click();
+        tds::test::mousePress(w.cmdUpdate);
         EXPECT_EQ(rows("SELECT DName FROM DEDUCTOR_MASTER"), QStringList{"Theirs"});
     }
 }

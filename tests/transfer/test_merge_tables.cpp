@@ -16,6 +16,7 @@
 #include "platform/db/datafolder.h"
 #include "transfer/frmUpdateDataBase.h"
 #include "support/child_process.h"
+#include "support/window_keys.h"
 
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -209,13 +210,13 @@ TEST_F(MergeTablesTest, TheRestoreWindowBringsEveryTable) {
     transfer_test::Dialogs dialogs;
     frmUpdateDataBase w;
     tds::ui::DialogScript::answerOpenFile(file);
-    w.cmdOpen->click();
+    tds::test::mousePress(w.cmdOpen);
     ASSERT_TRUE(w.SourceReady());
     ASSERT_EQ(w.msNewData->Rows(), 4);
     for (int row = 1; row < w.msNewData->Rows(); ++row)
         if (w.msNewData->TextMatrix(row, 1) != "Gamma Ltd") w.ClickTick(w.msNewData, row);
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w.cmdUpdate->click();
+    tds::test::mousePress(w.cmdUpdate);
     EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
     for (const Table& t : kTables) EXPECT_EQ(read(t), expected(t)) << t.name;
     EXPECT_EQ(readLines(kChildren[0]).size(), 5);
@@ -413,7 +414,7 @@ TEST_F(MergeTablesTest, ANewerLayoutIsRefusedByTheMergeAndTheRestoreNamingBothVe
     frmUpdateDataBase w;
     tds::ui::DialogScript::answerOpenFile(file);
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w.cmdOpen->click();
+    tds::test::mousePress(w.cmdOpen);
     EXPECT_FALSE(w.SourceReady());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(file) && dialogs.messages()[0].contains(both))

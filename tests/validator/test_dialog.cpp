@@ -8,6 +8,7 @@
 #include "platform/ui/testing.h"
 #include "statements.h"
 #include "validator/CValidateDlg.h"
+#include "support/window_keys.h"
 
 using namespace rc;
 using tds::ui::DialogScript;
@@ -38,7 +39,7 @@ TEST(RetcheckDialog, EmptyPathBrowseAndValidate) {
     auto click = [&](const char* name) {
         QPushButton* b = dlg.findChild<QPushButton*>(name);
         ASSERT_NE(b, nullptr);
-        b->click();
+        tds::test::mousePress(b);
     };
     DialogScript::answerOpenFile(dir.filePath("in.txt"));
     click("inputBrowse");

@@ -14,6 +14,7 @@
 #include "platform/core/values.h"
 #include "platform/process/process.h"
 #include "returns/common/GridTransfer.h"
+#include "returns/etds/challan.h"
 #include "returns/common/StatementPrints.h"
 #include "returns/common/StatementRows.h"
 #include "platform/files/importbounds.h"
@@ -261,24 +262,27 @@ std::vector<SheetColumn> addressSheetColumns(int first) {
 
 const std::vector<SheetColumn>& challanSheetColumns() {
     using R = CellRule;
-    static const SheetColumn total = [] {
-        SheetColumn c = sheetColumn(8, "Total Tax Deposit", "TOTAL|DEPOSIT", R::WholeRupees);
+    using tds::etds::ChallanPart;
+    // A bank challan is paid in rupees, and the statement file's challan
+    // record carries its tax, surcharge, cess, interest and others in
+    // rupees: a figure in paise there would show in the window as one
+    // figure and reach the file as another. The fee, and so the total, it
+    // carries to the paisa.
+    auto part = [](ChallanPart p) { return tds::etds::challanPartInRupees(p) ? R::WholeRupees : R::Amount; };
+    static const SheetColumn total = [&] {
+        SheetColumn c = sheetColumn(8, "Total Tax Deposit", "TOTAL|DEPOSIT", part(ChallanPart::Total));
         c.sumOf = {2, 3, 4, 5, 6, 7};
         return c;
     }();
     static const std::vector<SheetColumn> columns = {
         sheetColumn(0, "Sr. No.", "SR|SERIAL|SL|CHALLAN", R::Serial),
         sheetColumn(1, "Section Code", "SECTION|COLLECTION|CODE|NATURE", R::Code),
-        // A bank challan is paid in rupees, and the statement file's
-        // challan record carries its parts in rupees: a figure in paise
-        // would show in the window as one figure and reach the file as
-        // another.
-        sheetColumn(2, "TDS", "TDS|TCS|TAX", R::WholeRupees),
-        sheetColumn(3, "Surcharge", "SURCHARGE", R::WholeRupees),
-        sheetColumn(4, "Education Cess", "CESS", R::WholeRupees),
-        sheetColumn(5, "Interest", "INTEREST", R::WholeRupees),
-        sheetColumn(6, "Fee", "FEE", R::WholeRupees),
-        sheetColumn(7, "Others", "OTHER", R::WholeRupees),
+        sheetColumn(2, "TDS", "TDS|TCS|TAX", part(ChallanPart::Tax)),
+        sheetColumn(3, "Surcharge", "SURCHARGE", part(ChallanPart::Surcharge)),
+        sheetColumn(4, "Education Cess", "CESS", part(ChallanPart::Cess)),
+        sheetColumn(5, "Interest", "INTEREST", part(ChallanPart::Interest)),
+        sheetColumn(6, "Fee", "FEE", part(ChallanPart::Fee)),
+        sheetColumn(7, "Others", "OTHER", part(ChallanPart::Others)),
         total,
         sheetColumn(9, "Cheque / DD No.", "CHEQUE|CHQ|DD", R::Code),
         sheetColumn(10, "BSR Code", "BSR|BRANCH|BANK", R::Code),
@@ -724,6 +728,49 @@ std::vector<tds::files::Cell> layoutHeadingRow(const SheetImport& import, int wi
         row.push_back(tds::files::Cell::text(heading));
     }
     return row;
+}
+
+tds::files::Sheet gridSheet(const tds::ui::FlexGrid& grid, const SheetImport& import, const GridSheetPlan& plan) {
+    const int width = plan.width;
+    std::function<CellRule(int)> ruleAt = plan.ruleAt;
+    if (!ruleAt) {
+        // The layout's kinds, and those of the columns the import settles by
+        // the sheet (as wide as the one written, under its headings).
+        std::vector<SheetColumn> columns = import.columns;
+        if (import.sheetColumns) {
+            tds::files::Sheet shape;
+            shape.rows.push_back(layoutHeadingRow(import, width));
+            for (SheetColumn& c : import.sheetColumns(shape)) columns.push_back(std::move(c));
+        }
+        ruleAt = [columns = std::move(columns)](int s) { return ruleOf(columns, s); };
+    }
+    tds::files::Sheet sheet;
+    sheet.name = import.sheetName;
+    std::vector<tds::files::Cell> head;
+    if (!plan.headings.empty()) {
+        for (int s = 0; s < width; ++s)
+            head.push_back(tds::files::Cell::text(s < int(plan.headings.size()) ? plan.headings[size_t(s)] : QString()));
+    } else {
+        head = layoutHeadingRow(import, width);
+        // Columns the layout does not head are headed by their grid column.
+        for (const auto& [s, c] : plan.placed)
+            if (s >= 0 && s < width && head[size_t(s)].toText() == tds::files::columnLetters(s))
+                head[size_t(s)] = tds::files::Cell::text(grid.TextMatrix(0, c).simplified());
+    }
+    sheet.rows.push_back(std::move(head));
+    for (int r = 1; r < grid.Rows(); ++r) {
+        bool held = false;
+        for (int c : import.keyColumns) held = held || !grid.TextMatrix(r, c).trimmed().isEmpty();
+        if (!held) continue;
+        std::vector<tds::files::Cell> row(static_cast<size_t>(width));
+        auto put = [&](int s, const QString& text) {
+            if (s >= 0 && s < width) row[size_t(s)] = exportedSheetCell(text, ruleAt(s));
+        };
+        for (const auto& [s, c] : plan.placed) put(s, grid.TextMatrix(r, c));
+        if (plan.more) plan.more(r, put);
+        sheet.rows.push_back(std::move(row));
+    }
+    return sheet;
 }
 
 namespace {

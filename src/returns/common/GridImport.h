@@ -208,6 +208,33 @@ CellRule ruleOf(const std::vector<SheetColumn>& columns, int column);
 // by its letters.
 std::vector<tds::files::Cell> layoutHeadingRow(const SheetImport& import, int width);
 
+// Where an export in an import's layout takes each sheet column from: the
+// one sheet builder of every window's "Export Excel", each window's layout
+// its parameters.
+struct GridSheetPlan {
+    // The sheet column each grid column fills (sheet column, grid column),
+    // and the sheet's width.
+    std::vector<std::pair<int, int>> placed;
+    int width = 0;
+    // The kind a sheet column's cells are written as; empty: the layout's
+    // rule (import.columns, then the columns import.sheetColumns gives a
+    // sheet of this width).
+    std::function<CellRule(int sheetColumn)> ruleAt;
+    // The heading of every sheet column, where the import finds its columns
+    // by their headings; empty: layoutHeadingRow, a column the layout does
+    // not head by its grid column's heading.
+    std::vector<QString> headings;
+    // What a row takes from elsewhere (the master's address of the row's
+    // deductee) or writes otherwise than its grid cell (a category's
+    // letter): called after the placed cells with `put` (sheet column, text).
+    std::function<void(int gridRow, const std::function<void(int sheetColumn, const QString& text)>& put)> more;
+};
+// The sheet of `grid` in the layout of `import` as exportSheet writes it:
+// the heading row, then every grid row holding entries (a cell of
+// import.keyColumns filled), each cell as exportedSheetCell gives it for its
+// column's kind.
+tds::files::Sheet gridSheet(const tds::ui::FlexGrid& grid, const SheetImport& import, const GridSheetPlan& plan);
+
 // Writes `sheet` (its heading row first) as a workbook of one sheet, named
 // as `import` reads it, that the import takes back row for row: asks where
 // (the program folder and `defaultName` offered, the name given the .xlsx

@@ -20,13 +20,6 @@ namespace tds::returns {
 
 namespace {
 
-QString field(QString text) {
-    text = exportedCell(text);
-    for (QChar& ch : text)
-        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
-    return text;
-}
-
 // The first characters that make a spreadsheet read a cell as a formula,
 // and the apostrophe that marks a text.
 bool guardedStart(QChar c) { return QStringView(u"=+-@\t\r'").contains(c); }
@@ -52,19 +45,6 @@ QString importedCell(const QString& text) {
     return text;
 }
 
-QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leaveOut) {
-    QString out;
-    for (int r = 0; r < grid->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->Cols(); ++c)
-            if (!leaveOut.count(c)) cells << field(grid->TextMatrix(r, c));
-        out += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    }
-    return out;
-}
-
-QString withXlsEnding(const QString& path) { return withEnding(path, QStringLiteral("xls")); }
-
 QString withEnding(const QString& path, const QString& ending) {
     const QFileInfo info(path);
     const QString name = info.fileName();
@@ -80,46 +60,6 @@ QString withEnding(const QString& path, const QString& ending) {
     if (dot > 0 && replaced.contains(name.mid(dot + 1).toLower())) stem = name.left(dot);
     const QString out = stem + QLatin1Char('.') + ending;
     return path.left(path.size() - name.size()) + out;
-}
-
-QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
-                   QWidget* parent) {
-    // The program folder may not be writable: the user says where. The
-    // file is tab-separated text, which spreadsheets open under ".xls";
-    // the filter says what it is.
-    const QString dir = tds::settings::programDir();
-    const QString chosen = tds::ui::saveFileDialog(QStringLiteral("Export Excel"), kGridExportFilter,
-                                                   dir + QLatin1Char('/') + defaultName, dir, parent);
-    if (chosen.isEmpty()) return QString();
-    const QString path = withXlsEnding(chosen);
-    // The dialog asked about the name typed; a file under the name written
-    // is replaced only when the user says so.
-    if (path != chosen && QFileInfo::exists(path) &&
-        tds::ui::msgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
-                        tds::ui::MsgButtons::YesNo, tds::ui::MsgIcon::Exclamation, QStringLiteral("Export Excel"), parent,
-                        tds::ui::MsgResult::No) != tds::ui::MsgResult::Yes)
-        return QString();
-    const QByteArray out = gridExportText(grid, leaveOut).toUtf8();
-    tds::WholeFile file(path);
-    QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        // The grid holds taxpayers' data: for its owner only, from before
-        // the first byte.
-        tds::protect::ownerOnly(file.handle());
-        // A write the disk takes only part of leaves no file.
-        if (file.write(out) != out.size() || !file.commit())
-            error = file.diskFull() ? QStringLiteral("The disk is full: no file has been kept.") : file.failure();
-    }
-    if (!error.isEmpty()) {
-        tds::ui::msgBox(QStringLiteral("The grid could not be exported to %1.\n%2").arg(path, error),
-                        tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), parent);
-        return QString();
-    }
-    DIZO_Main::TellDone(QStringLiteral("The grid was written to %1.").arg(QDir::toNativeSeparators(path)));
-    tds::process::openDocument(path);
-    return path;
 }
 
 void tellRowsSaved(const tds::ui::FlexGrid& grid, const std::function<bool(int)>& stored, const QString& called) {

@@ -1,6 +1,6 @@
 #pragma once
-// A grid written out as the text a spreadsheet program opens, and text from
-// the clipboard pasted into a grid.
+// A grid's cells as the workbook exports write them, and text from the
+// clipboard pasted into a grid.
 #include <functional>
 #include <set>
 #include <vector>
@@ -11,14 +11,6 @@ class QWidget;
 namespace tds::ui { class FlexGrid; }
 
 namespace tds::returns {
-
-// The grid export file: one line per grid row, the heading row first and
-// the empty rows at the end included, each the cells' texts in column order
-// separated by tabs, CR LF after every line, UTF-8. A cell's own tabs and
-// line breaks become blanks so that every line keeps the grid's columns,
-// and each cell is written as exportedCell() gives it. The columns in
-// `leaveOut` are not written.
-QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leaveOut = {});
 
 // A cell's text as the export writes it: a text a spreadsheet would take
 // for a formula (beginning with =, +, -, @, a tab or a carriage return) is
@@ -32,24 +24,10 @@ QString exportedCell(const QString& text);
 // stays as it is.
 QString importedCell(const QString& text);
 
-// The one filter of the export's file dialog: the file is tab-separated
-// text that spreadsheets open under the ".xls" ending.
-inline const QString kGridExportFilter = QStringLiteral("Tab-separated text for Excel (*.xls)|*.xls");
-
-// `path` with the ".xls" ending: the ending of another spreadsheet or text
-// format (".xlsx", ".csv", ".txt", ...) is replaced, any other name gains it.
-QString withXlsEnding(const QString& path);
-// The same with the ending `ending` ("xlsx"), kept as typed in any case.
+// `path` with the ending `ending` ("xlsx"), kept as typed in any case: the
+// ending of another spreadsheet or text format (".xls", ".csv", ".txt", ...)
+// is replaced, any other name gains it.
 QString withEnding(const QString& path, const QString& ending);
-
-// Asks where to write the export (the program folder and `defaultName`
-// offered), gives the name the ".xls" ending (asking before it replaces a
-// file of the name so made), writes it whole or not at all, for its owner
-// only, and opens it with the desktop's program for it. A file that cannot
-// be written is told and nothing opens. Returns the path written, "" when
-// cancelled or failed.
-QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
-                   QWidget* parent);
 
 // Tells in the main window's status line how many rows a page's Save
 // stored: "3 deductee rows saved.", "1 challan row saved." (`called` as the

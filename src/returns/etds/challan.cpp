@@ -27,6 +27,12 @@ QString challanRupeesRefusal(const QString& text) {
         .arg(t);
 }
 
+bool challanPartInRupees(ChallanPart part) { return part != ChallanPart::Fee && part != ChallanPart::Total; }
+
+QString challanPartRefusal(ChallanPart part, const QString& text) {
+    return challanPartInRupees(part) ? challanRupeesRefusal(text) : QString();
+}
+
 Decimal depositTotal(const QString& tax, const QString& surcharge, const QString& cess, const QString& interest,
                      const QString& others, const QString& fee) {
     Decimal sum;

@@ -61,6 +61,16 @@ bool isNilChallan(const ChallanCells& c);
 // this, so that the figure shown is the figure written.
 QString challanRupeesRefusal(const QString& text);
 
+// The figures of a challan as its record carries them: the income tax,
+// surcharge, cess, interest and others (fields 22 to 26) in whole rupees,
+// the fee (field 39) to the paisa, and so the total (field 27, their sum).
+enum class ChallanPart { Tax, Surcharge, Cess, Interest, Others, Fee, Total };
+bool challanPartInRupees(ChallanPart part);
+// The refusal of a text for a part: challanRupeesRefusal for a part the
+// record carries in whole rupees, "" for the fee and the total. The one
+// rule of the windows (typed and pasted) and the workbook imports.
+QString challanPartRefusal(ChallanPart part, const QString& text);
+
 // The total of deposit of a challan record (field 27) as the formats define
 // it: income tax + surcharge + cess + interest + others (fields 22 to 26,
 // each written in whole rupees) + the fee (field 39, written to the paisa;

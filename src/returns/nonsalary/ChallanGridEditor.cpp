@@ -173,7 +173,13 @@ bool ChallanGridEditor::isAmountColumn(int col) const {
 bool ChallanGridEditor::checkAmount(const QString& text, int col) {
     QString refusal;
     if (!IsValidAmountText(text)) refusal = InvalidAmountMessage();
-    else if (col >= 0 && col != s_.cols.fee && isAmountColumn(col)) refusal = tds::etds::challanRupeesRefusal(text);
+    else if (col >= 0 && isAmountColumn(col)) {
+        using P = tds::etds::ChallanPart;
+        const ChallanEntryColumns& c = s_.cols;
+        const P part = col == c.tax ? P::Tax : col == c.surcharge ? P::Surcharge : col == c.cess ? P::Cess
+                       : col == c.interest ? P::Interest : col == c.fee ? P::Fee : P::Others;
+        refusal = tds::etds::challanPartRefusal(part, text);
+    }
     if (refusal.isEmpty()) return true;
     msgBox(refusal, MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
     return false;

@@ -3,6 +3,10 @@
 // procedure of the window, and every page that plugs into it, addresses a
 // grid cell through these; the grid layouts write their captions at these
 // places. Row 0 of each grid holds the captions, data rows start at row 1.
+#include <optional>
+
+#include "returns/etds/challan.h"
+
 namespace tds::salary {
 
 // Employee deduction grid `flx` (60 columns).
@@ -65,6 +69,21 @@ inline constexpr int DedSurcharge = 26;   // "TDS Surcharge"
 inline constexpr int DedCess = 27;        // "TDS Cess"
 inline constexpr int InternalSrNo = 28;   // "Internal SerialNo" (hidden): SRNO of the stored row
 inline constexpr int Count = 29;
+
+// The challan figure a column holds; none for another column.
+inline std::optional<tds::etds::ChallanPart> partOf(int col) {
+    using P = tds::etds::ChallanPart;
+    switch (col) {
+    case TDS: return P::Tax;
+    case Surcharge: return P::Surcharge;
+    case Cess: return P::Cess;
+    case Interest: return P::Interest;
+    case Fee: return P::Fee;
+    case Others: return P::Others;
+    case TotDeposit: return P::Total;
+    default: return std::nullopt;
+    }
+}
 } // namespace ChlCol
 
 // Salary details grid `flxSal` (130 columns; the full model belongs to the

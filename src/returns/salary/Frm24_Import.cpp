@@ -376,25 +376,36 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
     return cells;
 }
 
-tds::returns::SheetImport SheetImport24(int kind) {
+tds::returns::SheetImport SheetImport24(int kind, bool older) {
     tds::returns::SheetImport import;
     import.sheetName = kind == 1 ? QStringLiteral("deductee") : kind == 2 ? QStringLiteral("challan") : QStringLiteral("salary");
     import.keyColumns = kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
-    import.columns = sheetColumns(kind, false);
-    import.sheetColumns = [kind](const tds::files::Sheet& s) { return widthColumns(kind, false, s); };
+    import.columns = sheetColumns(kind, older);
+    import.sheetColumns = [kind, older](const tds::files::Sheet& s) { return widthColumns(kind, older, s); };
     // A salary row is told by its employee's name (the reference number may
     // be left empty).
-    if (kind == 3) import.rowKey = 2;
+    if (kind == 3 && !older) import.rowKey = 2;
+    if (older) import.sheetName = kind == 1 ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("Challan");
     return import;
 }
 
-tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid) {
-    const tds::returns::SheetImport import = SheetImport24(kind);
+tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid, bool older) {
+    const tds::returns::SheetImport import = SheetImport24(kind, older);
     using R = tds::returns::CellRule;
-    // The sheet column each grid column fills, and the sheet's width.
-    std::vector<std::pair<int, int>> placed;   // sheet column, grid column
-    int width = 0;
-    if (kind == 1) {
+    tds::returns::GridSheetPlan plan;
+    // The sheet column each grid column fills, as the import places it.
+    std::vector<std::pair<int, int>>& placed = plan.placed;   // sheet column, grid column
+    int& width = plan.width;
+    if (older && kind == 1) {
+        // By position over the grid's columns to the employee's code,
+        // "Flag O I" and "Net Tax Payable / Refundable" passed over (the
+        // totals work them out).
+        for (int col = 0; col < older::Ded::DeCode; ++col)
+            if (col != older::Ded::FlagOI && col != older::Ded::NetTax) placed.push_back({width++, col});
+    } else if (older) {
+        // By position to the row's key, which stays out.
+        for (int col = 0; col < older::Chl::InternalSrNo; ++col) placed.push_back({width++, col});
+    } else if (kind == 1) {
         const std::pair<int, int> fixed[] = {{0, DedCol::ChSrNo}, {1, DedCol::SecCode}, {2, DedCol::RefNo},
                                              {3, DedCol::PAN},    {4, DedCol::PanRefNo}, {5, DedCol::Name},
                                              {22, DedCol::CertNo}};
@@ -408,6 +419,14 @@ tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid) {
                 if (!grid.TextMatrix(r, c).trimmed().isEmpty()) last = std::max(last, c);
         for (int c = DedCol::FirstField; c <= last; ++c) placed.push_back({23 + (c - DedCol::FirstField), c});
         width = std::max(width, 24 + last - DedCol::FirstField);
+        // The deductee master's address, state and PIN of each employee.
+        plan.more = [&grid](int r, const std::function<void(int, const QString&)>& put) {
+            const tds::db::Recordset m = conn().query(
+                QStringLiteral("SELECT Add1, Add2, Add3, Add4, Add5, State, Pin FROM DEDUCTEE_MASTER WHERE DeCode = ?"),
+                {Value(numberOf(grid.TextMatrix(r, DedCol::HiddenDecode)))});
+            if (!m.eof())
+                for (int i = 0; i < 7; ++i) put(6 + i, m.field(i).toText().trimmed());
+        };
     } else if (kind == 2) {
         for (int s = 0; s <= 15; ++s) placed.push_back({s, s});
         placed.push_back({16, ChlCol::MinorHeadCode});
@@ -416,6 +435,10 @@ tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid) {
         placed.push_back({19, ChlCol::BankName});
         for (int c = ChlCol::TDSInterest; c < ChlCol::InternalSrNo; ++c) placed.push_back({21 + (c - ChlCol::TDSInterest), c});
         width = 21 + ChlCol::InternalSrNo - ChlCol::TDSInterest;
+        plan.more = [&grid](int r, const std::function<void(int, const QString&)>& put) {
+            const QString type = DIZO_Main::GetTaxApplicableCode(grid.TextMatrix(r, ChlCol::TaxAppl));
+            put(20, type == QLatin1String("3") ? QString() : type);
+        };
     } else {
         for (int s = 0;; ++s) {
             const int c = salaryColumn(s);
@@ -423,45 +446,20 @@ tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid) {
             if (c >= 0) placed.push_back({s, c});
             width = s + 1;
         }
-    }
-    auto ruleAt = [&](int s) {
-        if (kind == 2 && s >= 21) return R::Amount;
-        if (kind == 3 && s >= 4) {
-            const int c = salaryColumn(s);
-            return c < 0 ? R::Text : SalaryColumnKind(c);
-        }
-        return tds::returns::ruleOf(import.columns, s);
-    };
-    tds::files::Sheet sheet;
-    sheet.name = import.sheetName;
-    std::vector<tds::files::Cell> head = tds::returns::layoutHeadingRow(import, width);
-    // Columns the layout does not head are headed by their grid column.
-    for (const auto& [s, c] : placed)
-        if (head[size_t(s)].toText() == tds::files::columnLetters(s))
-            head[size_t(s)] = tds::files::Cell::text(grid.TextMatrix(0, c).simplified());
-    sheet.rows.push_back(std::move(head));
-    for (int r = 1; r < grid.Rows(); ++r) {
-        bool held = false;
-        for (int c : import.keyColumns) held = held || !grid.TextMatrix(r, c).trimmed().isEmpty();
-        if (!held) continue;
-        std::vector<tds::files::Cell> row(static_cast<size_t>(width));
-        auto put = [&](int s, const QString& text) { row[size_t(s)] = tds::returns::exportedSheetCell(text, ruleAt(s)); };
-        for (const auto& [s, c] : placed) put(s, grid.TextMatrix(r, c));
-        if (kind == 1) {
-            const tds::db::Recordset m = conn().query(
-                QStringLiteral("SELECT Add1, Add2, Add3, Add4, Add5, State, Pin FROM DEDUCTEE_MASTER WHERE DeCode = ?"),
-                {Value(numberOf(grid.TextMatrix(r, DedCol::HiddenDecode)))});
-            if (!m.eof())
-                for (int i = 0; i < 7; ++i) put(6 + i, m.field(i).toText().trimmed());
-        } else if (kind == 2) {
-            const QString type = DIZO_Main::GetTaxApplicableCode(grid.TextMatrix(r, ChlCol::TaxAppl));
-            put(20, type == QLatin1String("3") ? QString() : type);
-        } else {
+        plan.more = [&grid](int r, const std::function<void(int, const QString&)>& put) {
             put(3, tds::masters::categoryLetter(tds::masters::categoryCodeOfWords(grid.TextMatrix(r, SalCol::Category))));
-        }
-        sheet.rows.push_back(std::move(row));
+        };
     }
-    return sheet;
+    if (!older)
+        plan.ruleAt = [&import, kind](int s) {
+            if (kind == 2 && s >= 21) return R::Amount;
+            if (kind == 3 && s >= 4) {
+                const int c = salaryColumn(s);
+                return c < 0 ? R::Text : SalaryColumnKind(c);
+            }
+            return tds::returns::ruleOf(import.columns, s);
+        };
+    return tds::returns::gridSheet(grid, import, plan);
 }
 
 void Frm24_Q_NewLatest::cmdImportOlder_Click(int kind) {
@@ -562,13 +560,7 @@ tds::returns::LayoutWorkbook layoutWorkbook24(int kind, bool older, const tds::u
 } // namespace
 
 tds::returns::SheetImport Frm24_Q_NewLatest::sheetImport(int kind) const {
-    tds::returns::SheetImport import = SheetImport24(kind);
-    if (older()) {
-        import.sheetName = kind == 1 ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("Challan");
-        import.columns = sheetColumns(kind, true);
-        import.sheetColumns = [kind](const tds::files::Sheet& s) { return widthColumns(kind, true, s); };
-        import.rowKey = 0;
-    }
+    tds::returns::SheetImport import = SheetImport24(kind, older());
     // "Empty Workbook" beside each import; its refusals of a layout name it.
     import.layoutCommand = true;
     // The deduction's dates of payment and of deduction, the challan's of

@@ -38,12 +38,13 @@ struct SalaryImportContext {
 QString ImportedCategoryCode(const QString& letter, const QString& existing);
 
 // The sheet of a kind (1 deductions, 2 challans, 3 salary details) of the
-// current edition as its import reads it, and a grid's rows holding
-// entries written in that layout (the deductee master's address, state and
-// PIN of each employee beside the deductions), for the export the import
-// reads back.
-tds::returns::SheetImport SheetImport24(int kind);
-tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid);
+// current edition, or (`older`) of the older edition's deductions and
+// challans, as its import reads it, and a grid's rows holding entries
+// written in that layout (beside the current edition's deductions the
+// deductee master's address, state and PIN of each employee), for the
+// export the import reads back.
+tds::returns::SheetImport SheetImport24(int kind, bool older = false);
+tds::files::Sheet ExportedSheet24(int kind, const tds::ui::FlexGrid& grid, bool older = false);
 
 // What a column of the salary details grid (SD::) takes from a workbook:
 // dates, Yes/No flags, PANs, counts, a rate, amounts (those that may be a

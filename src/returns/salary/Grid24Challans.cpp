@@ -360,12 +360,12 @@ bool Grid24Challans::storeTyped(int row, int col, const QString& text) {
     case Chl::Cess:
     case Chl::Interest:
     case Chl::Others:
-        // Whole rupees, as the challan's record carries them.
-        refusal = tds::etds::challanRupeesRefusal(text);
+    case Chl::Fee:
+        // As the challan's record carries them: whole rupees but the fee.
+        refusal = tds::etds::challanPartRefusal(*Chl::partOf(col), text);
         value = amountText(text);
         break;
-    case Chl::TotDeposit:
-    case Chl::Fee: value = amountText(text); break;
+    case Chl::TotDeposit: value = amountText(text); break;
     case Chl::DtDeposit:
     case Chl::ChqDate:
         refusal = DateRefusal(text);

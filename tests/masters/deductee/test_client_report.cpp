@@ -14,6 +14,7 @@
 #include "masters/deductee/PickLists.h"
 #include "masters/deductee/frm_clntRep.h"
 #include "platform/report/previewwindow.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters::deductee;
 
@@ -50,7 +51,7 @@ protected:
     }
     // Previews the window's choice and returns the report's text.
     QString previewText(frm_clntRep& w) {
-        w.findChild<QPushButton*>(QStringLiteral("Cmdprev"))->click();
+        tds::test::mousePress(w.findChild<QPushButton*>(QStringLiteral("Cmdprev")));
         auto previews = w.findChildren<tds::report::PreviewWindow*>();
         if (previews.size() != 1) {
             ADD_FAILURE() << "previews: " << previews.size();
@@ -82,7 +83,7 @@ TEST_F(ClientReport, OpensOnClientWiseWithAllColumnsTicked) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Checked);
 
     // Preview with nothing chosen does nothing.
-    w.findChild<QPushButton*>(QStringLiteral("Cmdprev"))->click();
+    tds::test::mousePress(w.findChild<QPushButton*>(QStringLiteral("Cmdprev")));
     EXPECT_TRUE(w.findChildren<tds::report::PreviewWindow*>().isEmpty());
 
     // ChkAll and the header click set every row; single rows leave ChkAll.
@@ -149,7 +150,7 @@ TEST_F(ClientReport, PrintsEveryClientOrTheClientsOfADeductor) {
     // Deductor wise, without the PAN column.
     w.option(1)->setChecked(true);
     EXPECT_TRUE(w.nameBox()->text().isEmpty());
-    w.findChild<QPushButton*>(QStringLiteral("Cmdprev"))->click();   // nothing chosen: nothing runs
+    tds::test::mousePress(w.findChild<QPushButton*>(QStringLiteral("Cmdprev")));   // nothing chosen: nothing runs
     EXPECT_TRUE(w.findChildren<tds::report::PreviewWindow*>().isEmpty());
     nextDeductor = QStringLiteral("2");
     QTest::keyClick(w.nameBox(), Qt::Key_B);

@@ -67,7 +67,7 @@ protected:
     void click(FrmDedtee* w, const char* name) {
         auto* b = w->findChild<QPushButton*>(QLatin1String(name));
         ASSERT_TRUE(b && b->isEnabled()) << name;
-        b->click();
+        tds::test::mousePress(b);
     }
     // Picks a deductor by pressing a key in the deductor box.
     void chooseDeductor(FrmDedtee* w, const QString& code) {
@@ -235,9 +235,11 @@ TEST_F(DedteeWindow, PanBoxTipsAndLostFocusMessage) {
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Enter Valid PAN FORMAT XXXXX9999X")});
     EXPECT_EQ(QApplication::focusWidget(), w->box(8));
 
-    // PAN Verify refuses the same PAN.
+    // PAN Verify refuses the same PAN. (Pressed with the mouse the button
+    // takes the keyboard from the box, whose leaving says its own message
+    // first: the command alone is run here.)
     dialogs.answer();
-    click(w, "cmdPanVerify");
+    w->findChild<QPushButton*>(QStringLiteral("cmdPanVerify"))->click();
     EXPECT_EQ(dialogs.messages().value(1), QStringLiteral("Enter Valid PAN FORMAT XXXXX9999X"));
 
     w->box(8)->setText(QStringLiteral("ABCPD1234E"));

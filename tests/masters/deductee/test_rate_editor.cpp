@@ -11,6 +11,7 @@
 #include "masters/deductee/Rates.h"
 #include "masters/deductee/frmNTRPY_Custom.h"
 #include "shell/frmMain.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters::deductee;
 using tds::Decimal;
@@ -91,7 +92,7 @@ TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
     QStatusBar* line = frmMain::instance()->statusBar();
     frmNTRPY_Custom* w = open();
     const QString section = sections.at(0).section;
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     EXPECT_EQ(first(w), QStringLiteral("&Save"));
     EXPECT_EQ(second(w), QStringLiteral("&Cancel"));
     EXPECT_FALSE(w->sectionList()->isEnabled());
@@ -125,7 +126,7 @@ TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
     EXPECT_EQ((*r)[CessOthers], Decimal(4));
 
     // Right after the add, Edit changes that row; no second row appears.
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     EXPECT_EQ(first(w), QStringLiteral("&Update"));
     type(w, TaxComp, QStringLiteral("2"));
     dialogs.answer(MsgResult::Yes);
@@ -155,7 +156,7 @@ TEST_F(RateEditor, ChecksRefuseValuesOutsideAPercentage) {
     addRates(db(), sections.at(0).secId, QStringLiteral("2024"), RateValues{});
     frmNTRPY_Custom* w = open();
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     struct Case {
         int box;
         const char* value;
@@ -170,7 +171,7 @@ TEST_F(RateEditor, ChecksRefuseValuesOutsideAPercentage) {
         for (int i = 0; i < kRateCount; ++i) type(w, i, QStringLiteral("1"));
         type(w, c.box, QString::fromLatin1(c.value));
         dialogs.answer();
-        w->firstButton()->click();
+        tds::test::mousePress(w->firstButton());
         EXPECT_EQ(dialogs.messages().last(), QString::fromLatin1(c.message));
         EXPECT_EQ(QApplication::focusWidget(), w->rateBox(c.box));
         EXPECT_EQ(first(w), QStringLiteral("&Update"));   // the change stays open
@@ -182,14 +183,14 @@ TEST_F(RateEditor, ChecksRefuseValuesOutsideAPercentage) {
     type(w, TaxComp, QStringLiteral("200"));
     type(w, CessComp, QStringLiteral("300"));
     dialogs.answer();
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Invalid TDS Amount reference of Companies."));
     EXPECT_EQ((*readRates(db(), sections.at(0).secId, QStringLiteral("2024")))[TaxComp], Decimal(0));
 
     // 100 passes; No writes nothing and leaves the typed values.
     for (int i = 0; i < kRateCount; ++i) type(w, i, QStringLiteral("100"));
     dialogs.answer(MsgResult::No);
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Close"));
     EXPECT_EQ(w->rateBox(TaxComp)->text(), QStringLiteral("100.00"));   // shown whole
@@ -203,9 +204,9 @@ TEST_F(RateEditor, CancelRestoresTheStoredValues) {
     db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, Prev_Year) VALUES (?, '2024')"), {sections.at(1).secId});
     frmNTRPY_Custom* w = open();
     EXPECT_EQ(w->rateBox(TaxComp)->text(), QStringLiteral("10.00"));
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     type(w, TaxComp, QStringLiteral("55"));
-    w->secondButton()->click();
+    tds::test::mousePress(w->secondButton());
     EXPECT_EQ(w->rateBox(TaxComp)->text(), QStringLiteral("10.00"));
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Close"));
@@ -220,16 +221,16 @@ TEST_F(RateEditor, CancelRestoresTheStoredValues) {
 
     // A declined add keeps the section without a row; Cancel shows "&Add" again.
     w->sectionList()->setCurrentIndex(2);
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     dialogs.answer(MsgResult::No);
-    w->firstButton()->click();
+    tds::test::mousePress(w->firstButton());
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Cancel"));
-    w->secondButton()->click();
+    tds::test::mousePress(w->secondButton());
     EXPECT_EQ(first(w), QStringLiteral("&Add"));
     EXPECT_EQ(second(w), QStringLiteral("&Close"));
     EXPECT_EQ(count(QStringLiteral("RATES_MASTER")), 2);
-    w->secondButton()->click();
+    tds::test::mousePress(w->secondButton());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frmNTRPY_Custom::isLoaded());
 }

@@ -26,6 +26,7 @@
 #include "platform/report/reporthost.h"
 #include "support/full_disk.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 using namespace tds;
 using namespace tds::report;
@@ -299,7 +300,7 @@ TEST_F(ReportFixture, PreviewWindowShowsPagesAndExports) {
     EXPECT_GE(w->pageCount(), 2);
     for (const char* name : {"cmdPrint", "cmdExport", "cmdNext", "cmdClose"})
         EXPECT_NE(w->findChild<QPushButton*>(name), nullptr) << name;
-    w->findChild<QPushButton*>("cmdNext")->click();
+    tds::test::mousePress(w->findChild<QPushButton*>("cmdNext"));
     EXPECT_EQ(w->currentPage(), 2);
 
     w->exportPdf(dir.file("preview.pdf"));
@@ -316,7 +317,7 @@ TEST_F(ReportFixture, PreviewWindowShowsPagesAndExports) {
     EXPECT_TRUE(pdfText(dir.file("printed.pdf")).contains("CODE119"));
 
     QPointer<PreviewWindow> guard(w);
-    w->findChild<QPushButton*>("cmdClose")->click();
+    tds::test::mousePress(w->findChild<QPushButton*>("cmdClose"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }
@@ -1043,7 +1044,7 @@ TEST_F(ReportFixture, APreviewPaintsThePagesItShowsAndHoldsNoneOfTheOthers) {
         if (!w) return 0LL;
         QTest::qWait(50);
         EXPECT_EQ(w->pageCount(), upto);
-        w->findChild<QPushButton*>("cmdLast")->click();
+        tds::test::mousePress(w->findChild<QPushButton*>("cmdLast"));
         QTest::qWait(50);
         EXPECT_EQ(w->currentPage(), upto);
         const long long peak = peakResidentKb() - before;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include "platform/ui/ribbon.h"
+#include "support/window_keys.h"
 
 using tds::ui::Ribbon;
 
@@ -56,7 +57,7 @@ TEST(Ribbon, ButtonsMenusAndBoundKeysSendTheirNumbers) {
     QTest::mouseClick(w.ribbon->button(5008), Qt::LeftButton);
     w.ribbon->setCurrentTab(1);
     QTest::mouseClick(w.ribbon->button(4015), Qt::LeftButton);
-    w.ribbon->button(4000)->click();
+    tds::test::mousePress(w.ribbon->button(4000));
     w.styles->actions().at(1)->trigger();
     w.ribbon->applicationMenu()->actions().at(0)->trigger();
     w.field->setFocus();

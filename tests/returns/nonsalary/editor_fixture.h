@@ -22,6 +22,7 @@
 #include "shell/Dispatcher.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -88,7 +89,7 @@ protected:
     }
 
     void closeEditor(Frm2627_Q_NewLatest* w) {
-        w->CmdDone->click();
+        tds::test::mousePress(w->CmdDone);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
     }

@@ -63,7 +63,7 @@ TEST_F(ChallanTest, TypedChallansAreStoredAndLoadedAgain) {
     typeChallan(w, 2, QStringLiteral("02"), QStringLiteral("8"), QStringLiteral("99"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColTotal), QStringLiteral("1512.00"));
 
-    w->CmdSaveChl->click();
+    tds::test::mousePress(w->CmdSaveChl);
     ASSERT_EQ(challans(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColRowId), QStringLiteral("1"));
     EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChlColRowId), QStringLiteral("2"));
@@ -87,7 +87,7 @@ TEST_F(ChallanTest, TypedChallansAreStoredAndLoadedAgain) {
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT TDSINCOMETAX FROM CHALLAN_TRANS WHERE SRNO = 2")).toDecimal().isZero());
 
     typeCell(w, 2, w->ChlColTax, QStringLiteral("100"));
-    w->CmdSaveChl->click();
+    tds::test::mousePress(w->CmdSaveChl);
     EXPECT_EQ(challans(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT TotDeposit FROM CHALLAN_TRANS WHERE SRNO = 2")), QStringLiteral("100"));
 
@@ -147,13 +147,13 @@ TEST_F(ChallanTest, DuplicateSerialsAreRefusedBeforeSaving) {
         w->Flx1->setTextMatrix(i + 1, w->ChlColSection, QStringLiteral("194C"));
     }
     ok();
-    w->CmdSaveChl->click();
+    tds::test::mousePress(w->CmdSaveChl);
     EXPECT_EQ(lastMessage(), QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."));
     EXPECT_EQ(w->Flx1->Row(), 5);
     EXPECT_EQ(w->Flx1->Col(), w->ChlColSrNo);
     EXPECT_EQ(challans(), 0);
     ok();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(w->SSTab->currentIndex(), 2);
 
     w->Flx1->setTextMatrix(5, w->ChlColSrNo, QStringLiteral("9"));
@@ -167,7 +167,7 @@ TEST_F(ChallanTest, FailedSaveLeavesTheTableAsItWas) {
     Frm2627_Q_NewLatest* w = openChallans();
     ASSERT_NE(w, nullptr);
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("100"));
-    w->CmdSaveChl->click();
+    tds::test::mousePress(w->CmdSaveChl);
     ASSERT_EQ(challans(), 1);
 
     typeCell(w, 1, w->ChlColTax, QStringLiteral("250"));
@@ -232,7 +232,7 @@ TEST_F(ChallanTest, LinkedChallansAreNotDeleted) {
     ASSERT_NE(w, nullptr);
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("100"));
     typeChallan(w, 2, QStringLiteral("2"), QStringLiteral("14"), QStringLiteral("200"));
-    w->CmdSaveChl->click();
+    tds::test::mousePress(w->CmdSaveChl);
     ASSERT_EQ(challans(), 2);
     db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO) "
                                 "VALUES (1, 1, '2024', '26', 'Y', 1, 1)"));
@@ -367,7 +367,7 @@ TEST_F(ChallanTest, RowKeysAndTips) {
 
     // The rows typed are left unsaved.
     DialogScript::answerMessage(MsgResult::No);
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_FALSE(w->picTip->isVisible());
 }
 
@@ -594,7 +594,7 @@ TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
     EXPECT_EQ(g->Row(), 1);
 
     DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
 }
 
 // Tab in the cell editor stores the cell and goes on to the next column of

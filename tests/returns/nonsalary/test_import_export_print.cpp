@@ -203,7 +203,7 @@ protected:
         w->Combo1[3]->setCurrentIndex(quarterIndex);
         pickDeductor(w, QStringLiteral("1"));
         answerLists(w);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         EXPECT_EQ(w->SSTab->currentIndex(), 2);
         w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
         return w;
@@ -229,7 +229,7 @@ protected:
         else tds::files::writeXlsx(file, {s});
         DialogScript::answerOpenFile(file);
         if (asked) DialogScript::answerMessage(*asked);
-        w->cmdChallanImport->click();
+        tds::test::mousePress(w->cmdChallanImport);
     }
     void importDeductees(Frm2627_Q_NewLatest* w, const Form& f, bool fails = false) {
         const tds::files::Sheet s = sheet(
@@ -247,7 +247,7 @@ protected:
         // A failure is told; else a new deductee without a PAN is named
         // as having no type yet.
         if (fails || count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER WHERE DNAME = 'Foreign Co'")) == 0) ok();
-        w->cmdDeducteeImport->click();
+        tds::test::mousePress(w->cmdDeducteeImport);
     }
 
     // The deductee import of `file` through the page's "&Import" button is
@@ -393,7 +393,7 @@ TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothin
 
     // A cancelled dialog changes nothing.
     DialogScript::answerOpenFile(QString());
-    w->cmdDeducteeImport->click();
+    tds::test::mousePress(w->cmdDeducteeImport);
     EXPECT_EQ(w->flx->Rows(), deducteeRows);
 }
 
@@ -796,7 +796,7 @@ TEST_F(ImportExportPrint, ExportsWriteTheImportsLayoutAndTheDeducteeGridIsSavedF
     ASSERT_NE(w, nullptr);
     importChallans(w, kForms[0]);
     DialogScript::answerSaveFile(path("challans.xlsx"));
-    w->cmdExportChallan->click();
+    tds::test::mousePress(w->cmdExportChallan);
 
     // The challan sheet's layout, the rows holding entries, no row keys.
     const tds::files::Workbook book = tds::files::Workbook::read(path("challans.xlsx"));
@@ -825,7 +825,7 @@ TEST_F(ImportExportPrint, ExportsWriteTheImportsLayoutAndTheDeducteeGridIsSavedF
     importDeductees(w, kForms[0]);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans")), 0);
     DialogScript::answerSaveFile(path("deductees.xlsx"));
-    w->cmdExportDeductee->click();
+    tds::test::mousePress(w->cmdExportDeductee);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = '26' AND DRCODE = 1")), 5);
     const tds::files::Workbook ded = tds::files::Workbook::read(path("deductees.xlsx"));
     const tds::files::Sheet& s = ded.requireSheet(QStringLiteral("DEDUCTEEDETAILS"));
@@ -842,7 +842,7 @@ TEST_F(ImportExportPrint, ExportsWriteTheImportsLayoutAndTheDeducteeGridIsSavedF
     w->EnableTab(2);
     DialogScript::answerSaveFile(path("no/such/folder/x.xlsx"));
     ok();
-    w->cmdExportChallan->click();
+    tds::test::mousePress(w->cmdExportChallan);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("The grid could not be exported to"))) << lastMessage().toStdString();
     EXPECT_EQ(tds::process::recordedRequests().size(), opened);
 }
@@ -870,13 +870,13 @@ TEST_F(ImportExportPrint, FormulaLikeTextsAreExportedAsTextAndComeBackExact) {
         const QString file = path("remarks.xlsx");
         tds::files::writeXlsx(file, {sheet("CHALLAN", rows)});
         DialogScript::answerOpenFile(file);
-        w->cmdChallanImport->click();
+        tds::test::mousePress(w->cmdChallanImport);
     };
     Frm2627_Q_NewLatest* w = openStatement(4010);
     ASSERT_NE(w, nullptr);
     importRemarks(w, kForms[0], [&](int i) { return cases[i].sheet; });
     DialogScript::answerSaveFile(path("remarks-out.xlsx"));
-    w->cmdExportChallan->click();
+    tds::test::mousePress(w->cmdExportChallan);
     const tds::files::Workbook book = tds::files::Workbook::read(path("remarks-out.xlsx"));
     const tds::files::Sheet& out = book.requireSheet(QStringLiteral("CHALLAN"));
     QStringList exported;
@@ -966,12 +966,12 @@ TEST_F(ImportExportPrint, Form27AAnd27BPrintTheStatementsOwnYearAndPeriod) {
         // Without its layout the print fails, is told, and the button is
         // usable again.
         ok();
-        w->cmdPrint27A->click();
+        tds::test::mousePress(w->cmdPrint27A);
         EXPECT_TRUE(lastMessage().contains(QString::fromLatin1(k.report).section(u'.', 0, 0))) << lastMessage().toStdString();
         EXPECT_TRUE(w->cmdPrint27A->isEnabled());
 
         copyReport(QString::fromLatin1(k.report));
-        w->cmdPrint27A->click();
+        tds::test::mousePress(w->cmdPrint27A);
         EXPECT_TRUE(w->cmdPrint27A->isEnabled());
         EXPECT_EQ(frmMain::instance()->crpt().request().title, QString::fromLatin1(k.title));
         const std::pair<const char*, QString> formulas[] = {
@@ -1101,7 +1101,7 @@ TEST_F(ImportExportPrint, Form27PrintsTheStoredStatementWithItsSectionFlags) {
                                 "(1, 101, '195', 25000, 2500, '27', 1, '2005', 'Q3', 3, 1, 'AAAPA1234A')"));
     DIZO_Main::PrevEnd = QStringLiteral("2006");
     w->EnableTab(3);
-    w->CmdPrint27->click();
+    tds::test::mousePress(w->CmdPrint27);
 
     const QMap<QString, tds::db::Value>& set = frmMain::instance()->crpt().request().formulas;
     QStringList names = set.keys();
@@ -1126,7 +1126,7 @@ TEST_F(ImportExportPrint, Form27PrintsTheStoredStatementWithItsSectionFlags) {
     // Without its challans' sections the print is not made: the failure is told.
     db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS RENAME TO CHALLAN_TRANS_AWAY"));
     ok();
-    w->CmdPrint27->click();
+    tds::test::mousePress(w->CmdPrint27);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("no such table: Challan_Trans"))) << lastMessage().toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
     db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS_AWAY RENAME TO CHALLAN_TRANS"));
@@ -1184,11 +1184,11 @@ TEST_F(ImportExportPrint, TheCertificateCommandStoresThePageAndOpensTheCertifica
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmdPrint16A->text(), QStringLiteral("Print &Form 27D"));
     w->EnableTab(3);
-    w->cmdPrint16A->click();
+    tds::test::mousePress(w->cmdPrint16A);
     SetCertificateOpener([&calls](int dr, const QString& y, const QString& tag, const QString& q, const QString& name,
                                   int fq) { calls.push_back({dr, y, tag, q, name, fq}); });
     DIZO_Main::PrevEnd = QStringLiteral("2026");
-    w->cmdPrint16A->click();
+    tds::test::mousePress(w->cmdPrint16A);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].drCode, 1);
     EXPECT_EQ(calls[0].year, QStringLiteral("2024"));
@@ -1204,7 +1204,7 @@ TEST_F(ImportExportPrint, TheCertificateCommandStoresThePageAndOpensTheCertifica
     w = openStatement(4012, 2);
     ASSERT_NE(w, nullptr);
     w->EnableTab(3);
-    w->cmdPrint16A->click();
+    tds::test::mousePress(w->cmdPrint16A);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].tag, QStringLiteral("27"));
     EXPECT_EQ(calls[1].quarter, QStringLiteral("Q3"));

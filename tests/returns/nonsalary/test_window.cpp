@@ -150,11 +150,11 @@ TEST_F(EditorTest, DeductorPageIsStoredAsTheStatementHeaderAndComesBack) {
     EXPECT_EQ(rs.text(QStringLiteral("RetType")), QStringLiteral("0"));
 
     // Back and out again: the same row is updated.
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     EXPECT_EQ(w->SSTab->currentIndex(), 0);
     EXPECT_TRUE(w->CmdNext->isEnabled());   // the deductee page is still reached from here
     w->Text1[11]->setText(QStringLiteral("Manager"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT Desig FROM DEDUCTOR_TRANS")), QStringLiteral("Manager"));
 
@@ -203,16 +203,16 @@ TEST_F(EditorTest, LeavingTheDeductorPageChecksItFirst) {
     Frm2627_Q_NewLatest* w = open(4013);
     ASSERT_NE(w, nullptr);
     ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select the Seller."));
     pickDeductor(w, QStringLiteral("1"));
     ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     answerLists(w);
     w->Combo1[1]->setCurrentIndex(-1);
     ok();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select Status of Seller. (Change Seller Status from Deductor Master)"));
     EXPECT_EQ(w->SSTab->currentIndex(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS")), 0);
@@ -255,17 +255,17 @@ TEST_F(EditorTest, NewStatementIsSeededFromTheQuarterBefore) {
     EXPECT_EQ(w->F27(11), QString());
     EXPECT_EQ(w->F27(5), QString());
 
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS WHERE quarter = 'Q3' AND FQUARTER = 3 AND "
                                    "QtrAckNo = '' AND Place = '' AND PerName = 'Meera Shah'")),
               1);
 
-    w->cmdDeductorDet->click();
+    tds::test::mousePress(w->cmdDeductorDet);
     w->Combo1[3]->setFocus();
     QTest::keyClick(w->Combo1[3], Qt::Key_Up);   // to "Jul - Sep"
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("7"));
     w->Text1[11]->setText(QStringLiteral("Director"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(value(QStringLiteral("SELECT Desig FROM DEDUCTOR_TRANS WHERE SRNO = 7")), QStringLiteral("Director"));
     EXPECT_EQ(value(QStringLiteral("SELECT quarter || FQUARTER FROM DEDUCTOR_TRANS WHERE SRNO = 7")), QStringLiteral("Q22"));
     EXPECT_EQ(value(QStringLiteral("SELECT Desig FROM DEDUCTOR_TRANS WHERE quarter = 'Q3'")), QStringLiteral("CFO"));
@@ -401,19 +401,19 @@ TEST_F(EditorTest, NavigationCallsTheDeducteeTabHooks) {
     EXPECT_EQ(calls, (QStringList{QStringLiteral("attach"), QStringLiteral("SetGrdCols")}));
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     calls.clear();
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Load"), QStringLiteral("Link"), QStringLiteral("Totals"),
                                   QStringLiteral("Totals"), QStringLiteral("ChlTotals")}));
     calls.clear();
     dupFound = true;
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(calls, QStringList{QStringLiteral("CheckDup")});
     dupFound = false;
     calls.clear();
-    w->cmd27ANew->click();
+    tds::test::mousePress(w->cmd27ANew);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("CheckDup"), QStringLiteral("Save")}));
     EXPECT_EQ(w->SSTab->currentIndex(), 3);
 }
@@ -442,10 +442,10 @@ TEST_F(EditorTest, TheProgramsPickListsAndDeductorMasterAreUsed) {
     DialogScript::answerModal([&](QDialog& d) {
         auto* master = d.findChild<tds::masters::FrmDedtr*>();
         masterShown = master != nullptr;
-        if (master) master->CmdClose()->click();
+        if (master) tds::test::mousePress(master->CmdClose());
         if (d.isVisible()) d.reject();
     });
-    w->CmdAdd->click();
+    tds::test::mousePress(w->CmdAdd);
     EXPECT_TRUE(masterShown);
 }
 

@@ -4,7 +4,9 @@
 // window (not shown: the tests drive it through its procedures, buttons and
 // grids).
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -122,6 +124,20 @@ protected:
         const tds::db::Recordset r = db().query(QStringLiteral("SELECT RDATE, DTPERIOD FROM DEDUCTOR_TRANS"));
         EXPECT_EQ(r.text(QStringLiteral("RDATE")), QStringLiteral("2024-05-18"));
         EXPECT_EQ(r.text(QStringLiteral("DTPERIOD")), QStringLiteral("2024-05-18"));
+    }
+
+    // A press of `button` with the mouse as the user gives it: on the window
+    // shown (and shown first where it is not yet), on the button showing.
+    void press(QAbstractButton* button) {
+        if (!w().isVisible()) {
+            w().resize(1400, 800);
+            w().show();
+            QApplication::setActiveWindow(&w());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+        }
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not showing";
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is not enabled";
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // The deductor page completed and left for the challans.

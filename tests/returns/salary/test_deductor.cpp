@@ -158,7 +158,7 @@ TEST_F(Salary24DeductorPage, LeavingThePageStoresTheStatementRowThenUpdatesIt) {
     w().Text1[20]->setText(QStringLiteral(" 0120 "));
     w().Text1[16]->setText(QStringLiteral("O'Brien Wing"));
     w().txtF27[3]->clear();
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     EXPECT_EQ(w().Text1[3]->property("Tag").toString(), QStringLiteral("42"));
     ASSERT_EQ(rows(), 2);
@@ -179,11 +179,11 @@ TEST_F(Salary24DeductorPage, LeavingThePageStoresTheStatementRowThenUpdatesIt) {
     EXPECT_TRUE(r.field(QStringLiteral("RetrnFiledEarlier")).isNull());
 
     // Back on the deductor page, a second leave rewrites the same row.
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     w().Text1[10]->setText(QStringLiteral("Meera Iyer"));
     w().Combo1[0]->setCurrentIndex(0);
     EXPECT_TRUE(w().CmdNext->isEnabled());   // the deductor stays chosen, the way on with it
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(rows(), 2);
     r = statement(42);
@@ -198,7 +198,7 @@ TEST_F(Salary24DeductorPage, AFailedFirstStoreKeepsThePageAndTheRowNumberUnset) 
     pick(1);
     completeDeductorPage();
     DialogScript::answerMessage(MsgResult::OK);   // the logger's warning
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("refused by test")));
     EXPECT_EQ(w().currentPage(), 0);
     EXPECT_EQ(w().Text1[3]->property("Tag").toString(), QStringLiteral("0"));
@@ -207,7 +207,7 @@ TEST_F(Salary24DeductorPage, AFailedFirstStoreKeepsThePageAndTheRowNumberUnset) 
     EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("Frm24_Q_NewLatest- SaveDeductorDetails")));
 
     db().execute(QStringLiteral("DROP TRIGGER refuse"));
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(w().Text1[3]->property("Tag").toString(), QStringLiteral("1"));
     EXPECT_EQ(rows(), 1);
@@ -216,9 +216,9 @@ TEST_F(Salary24DeductorPage, AFailedFirstStoreKeepsThePageAndTheRowNumberUnset) 
 TEST_F(Salary24DeductorPage, AStoreWhoseRowIsGoneIsAnErrorNotASuccess) {
     openChallans();
     db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS"));
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("no longer in DEDUCTOR_TRANS")));
     EXPECT_EQ(w().currentPage(), 0);
     EXPECT_EQ(rows(), 0);   // nothing written in its place

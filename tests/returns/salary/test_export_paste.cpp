@@ -102,7 +102,7 @@ TEST_F(Salary24ExportPaste, AnExportThatCannotBeWrittenIsToldAndOpensNothing) {
     tds::process::RecordingScope rec;
     DialogScript::answerSaveFile(session_->dir().file(QStringLiteral("no-such-folder/chexport.xlsx")));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdChallanExport->click();
+    press(w().cmdChallanExport);
     EXPECT_TRUE(DialogScript::messages().last().startsWith(QStringLiteral("The grid could not be exported to")));
     EXPECT_TRUE(rec.requests().empty());
     // Cancelling the Save dialog writes nothing and says nothing.

@@ -2,6 +2,8 @@
 // a salary sheet (.xlsx) landing in the grids' columns, the employees found
 // or added, and an import that fails leaving nothing behind.
 #include <QStatusBar>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <cmath>
 #include <map>
 #include <QAbstractButton>
@@ -79,7 +81,7 @@ Row deducteeRow(const char* pan, const char* name) {
 
 TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     tds::ui::FlexGrid* g = w().flx;
     g->setTextMatrix(1, DedCol::ChSrNo, QStringLiteral("1"));
@@ -92,7 +94,7 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     totals.clear();
     DialogScript::answerOpenFile(path("deductees.xlsx"));
     DialogScript::answerMessage(MsgResult::Yes);   // to adding the sheet's rows to the typed one
-    w().cmdImport->click();
+    press(w().cmdImport);
 
     EXPECT_EQ(g->TextMatrix(1, DedCol::Name), QStringLiteral("Typed Row"));
     EXPECT_EQ(g->Rows(), rowsBefore + 2);
@@ -135,7 +137,7 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     DialogScript::answerOpenFile(path("deductees.xlsx"));
     DialogScript::answerMessage(MsgResult::Yes);
     frmMain* main = frmMain::instance();   // its status line tells the rows imported, no box
-    w().cmdImport->click();
+    press(w().cmdImport);
     EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("2 deduction rows imported from deductees.xlsx. The sheet held 3 rows below its "
                                                                   "headings: 2 taken, 1 wholly blank passed over."));
     ASSERT_FALSE(DialogScript::messages().isEmpty()) << "no question";
@@ -173,7 +175,7 @@ TEST_F(Salary24Import, ChallanSheetFromAnXlsWorkbook) {
     f.close();
 
     DialogScript::answerOpenFile(path("challans.xls"));
-    w().cmdImportChallan->click();
+    press(w().cmdImportChallan);
     tds::ui::FlexGrid* g = w().Flx1;
     const std::pair<int, QString> expected[] = {
         {ChlCol::SrNo, "1"},          {ChlCol::SecCode, "92B"},         {ChlCol::TDS, "12000.00"},
@@ -285,8 +287,8 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     openChallans(1, 3);
     db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DeCode, Prev_Year, DrCode, FQUARTER) VALUES "
                                 "(31, 5, '2024', 1, 4), (32, 5, '2023', 1, 4)"));
-    w().CmdNext->click();
-    w().CmdSalary->click();
+    press(w().CmdNext);
+    press(w().CmdSalary);
     ASSERT_EQ(w().currentPage(), 6);
     auto salaryRow = [](const char* ref, const char* pan, const char* name, const char* letter) {
         Row r = {t(ref), t(pan), t(name), t(letter), t("01/04/2023"), t("31/03/2024"), n(600000)};
@@ -303,7 +305,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
                                             salaryRow("E003", "PANNOTAVBL", "No Pan One", "s"),
                                             salaryRow("E004", "PANNOTAVBL", "No Pan Two", "x")})});
     DialogScript::answerOpenFile(path("salary.xlsx"));
-    w().cmdImportSalary->click();
+    press(w().cmdImportSalary);
 
     tds::ui::FlexGrid* g = w().flxSal;
     const std::pair<int, QString> first[] = {
@@ -340,7 +342,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
 
 TEST_F(Salary24Import, AFailingImportLeavesNeitherGridRowsNorEmployees) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.DNAME = 'Bad Row' "
                                 "BEGIN SELECT RAISE(ABORT, 'employee refused'); END"));
     tds::files::writeXlsx(path("bad.xlsx"), {sheet("deductee", {deducteeRow("AAAPG1111G", "Good Row"),
@@ -348,7 +350,7 @@ TEST_F(Salary24Import, AFailingImportLeavesNeitherGridRowsNorEmployees) {
     const int rowsBefore = w().flx->Rows();
     DialogScript::answerOpenFile(path("bad.xlsx"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdImport->click();
+    press(w().cmdImport);
     ASSERT_FALSE(DialogScript::log().isEmpty());
     EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("employee refused")));
@@ -360,12 +362,12 @@ TEST_F(Salary24Import, AFailingImportLeavesNeitherGridRowsNorEmployees) {
     tds::files::writeXlsx(path("nosheet.xlsx"), {sheet("challan", {{n(1)}})});
     DialogScript::answerOpenFile(path("nosheet.xlsx"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdImport->click();
+    press(w().cmdImport);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("deductee")));
 
     // A cancelled dialog does nothing at all.
     DialogScript::answerOpenFile(QString());
-    w().cmdImport->click();
+    press(w().cmdImport);
     EXPECT_EQ(w().flx->Rows(), rowsBefore);
 }
 
@@ -384,7 +386,7 @@ std::map<QString, std::vector<std::vector<Value>>> everyTable(tds::db::Connectio
 // and the grid as they were.
 TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTable) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     constexpr int kRows = 300;
     std::vector<Row> rows;
@@ -408,7 +410,7 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
     const int rowsBefore = g->Rows();
     DialogScript::answerOpenFile(path("long.xlsx"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdImport->click();
+    press(w().cmdImport);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("employee refused")));
     EXPECT_TRUE(everyTable(db()) == before) << "a table changed";
     EXPECT_EQ(g->Rows(), rowsBefore);
@@ -420,7 +422,7 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
     db().execute(QStringLiteral("DROP TRIGGER refuse"));
     steps.clear();
     DialogScript::answerOpenFile(path("long.xlsx"));
-    w().cmdImport->click();
+    press(w().cmdImport);
     EXPECT_EQ(g->TextMatrix(kRows, DedCol::Name), QStringLiteral("Employee 299"));
     EXPECT_EQ(employees(), 4 + kRows);
     ASSERT_GE(steps.size(), std::size_t(kRows));
@@ -498,7 +500,7 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
             command = w().cmdImportChallan;
             g = w().Flx1;
         } else {
-            if (w().currentPage() != 1) w().CmdNext->click();
+            if (w().currentPage() != 1) press(w().CmdNext);
             ASSERT_EQ(w().currentPage(), 1);
             Row bad = deducteeRow("AAAPB2222B", "Bad Row");
             bad[size_t(k.column)] = k.cell;
@@ -546,7 +548,7 @@ TEST_F(Salary24Import, AWorkbookWithTwoSheetsOfOneNameIsRefusedNamingThem) {
     const auto gridBefore = tds::test::gridText(w().Flx1);
     DialogScript::answerOpenFile(path("two.xls"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdImportChallan->click();
+    press(w().cmdImportChallan);
     ASSERT_FALSE(DialogScript::log().isEmpty());
     EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
     const QString shown = DialogScript::messages().last();
@@ -563,7 +565,7 @@ TEST_F(Salary24Import, AWorkbookWithTwoSheetsOfOneNameIsRefusedNamingThem) {
 // added and no grid row changes.
 TEST_F(Salary24Import, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoEmployee) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     // The salary sheet's rows under the name "deductee".
     tds::files::writeXlsx(path("other.xlsx"),
@@ -645,7 +647,7 @@ TEST_F(Salary24Import, TheDeducteeIndexFindsWhatTheSingleLookUpFinds) {
 // refused both, though it had taken them before.
 TEST_F(Salary24Import, APanCellIsReadAsItsTrimmedCapitalsAndAnEmptyOneIsTaken) {
     openChallans(1, 3);
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     // Rows of the fourth quarter's dates.
     auto q4 = [](Row r) {
@@ -666,7 +668,7 @@ TEST_F(Salary24Import, APanCellIsReadAsItsTrimmedCapitalsAndAnEmptyOneIsTaken) {
     EXPECT_EQ(employee(g->TextMatrix(2, DedCol::HiddenDecode).toInt()).text(QStringLiteral("PAN")), QString());
     EXPECT_EQ(employees(), 5);
 
-    w().CmdSalary->click();
+    press(w().CmdSalary);
     ASSERT_EQ(w().currentPage(), 6);
     Row sal = {t("E001"), t(" aaaps1111s"), t("Sita Iyer"), t("W")};
     Row none = {t("E002"), t(""), t("No Pan Now"), t("G")};
@@ -689,8 +691,8 @@ TEST_F(Salary24Import, APanCellIsReadAsItsTrimmedCapitalsAndAnEmptyOneIsTaken) {
 // cell, with no table and no grid row changed.
 TEST_F(Salary24Import, SalarySheetColumnsTakeTheKindsOfTheirGridColumns) {
     openChallans(1, 3);
-    w().CmdNext->click();
-    w().CmdSalary->click();
+    press(w().CmdNext);
+    press(w().CmdSalary);
     ASSERT_EQ(w().currentPage(), 6);
     struct Case { const char* what; int column; Cell cell; const char* why; };
     const Case cases[] = {
@@ -747,7 +749,7 @@ TEST_F(Salary24Import, EveryRowIsReadAChallansPaiseAreRefusedAndOtherQuartersAre
     const auto before = tds::test::gridText(w().Flx1);
     DialogScript::answerOpenFile(path("paise.xls"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdImportChallan->click();
+    press(w().cmdImportChallan);
     EXPECT_TRUE(DialogScript::messages().last().contains(
         QStringLiteral("the sheet \"challan\", row 2, column 3 (C2) holds 117152.86, an amount with paise where a "
                        "challan holds whole rupees")))
@@ -764,7 +766,7 @@ TEST_F(Salary24Import, EveryRowIsReadAChallansPaiseAreRefusedAndOtherQuartersAre
     f.close();
     DialogScript::answerOpenFile(path("paise.xls"));
     DialogScript::answerMessage(MsgResult::Yes);
-    w().cmdImportChallan->click();
+    press(w().cmdImportChallan);
     EXPECT_TRUE(DialogScript::messages().last().startsWith(
         QStringLiteral("1 row of the sheet \"challan\" is dated outside the 1st Quarter of 2023-24 (01/04/2023 to "
                        "31/07/2023): row 3 (L3: 01/08/2023).")))
@@ -773,7 +775,7 @@ TEST_F(Salary24Import, EveryRowIsReadAChallansPaiseAreRefusedAndOtherQuartersAre
     EXPECT_EQ(w().Flx1->TextMatrix(2, ChlCol::TotDeposit), QStringLiteral("500.00"));
 
     // Twenty-five employees' deductions with a blank row after the twelfth.
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     std::vector<Row> rows;
     for (int i = 0; i < 25; ++i) {
@@ -784,7 +786,7 @@ TEST_F(Salary24Import, EveryRowIsReadAChallansPaiseAreRefusedAndOtherQuartersAre
     tds::files::writeXlsx(path("twentyfive.xlsx"), {sheet("deductee", rows)});
     frmMain::instance();   // its status line tells the rows imported
     DialogScript::answerOpenFile(path("twentyfive.xlsx"));
-    w().cmdImport->click();
+    press(w().cmdImport);
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(w().flx->TextMatrix(i + 1, DedCol::Name), QStringLiteral("Employee %1").arg(i)) << i;
     EXPECT_EQ(frmMain::instance()->statusBar()->currentMessage(),
@@ -797,8 +799,8 @@ TEST_F(Salary24Import, EveryRowIsReadAChallansPaiseAreRefusedAndOtherQuartersAre
 // naming its cells: it was dropped without a word.
 TEST_F(Salary24Import, ASalaryRowFilledInPartIsRefusedByItsCells) {
     openChallans(1, 3);
-    w().CmdNext->click();
-    w().CmdSalary->click();
+    press(w().CmdNext);
+    press(w().CmdSalary);
     ASSERT_EQ(w().currentPage(), 6);
     tds::files::writeXlsx(path("salpart.xlsx"),
                           {sheet("salary", {{t("E001"), t("AAAPS1111S"), t("Sita Iyer"), t("W")}, {},
@@ -807,7 +809,7 @@ TEST_F(Salary24Import, ASalaryRowFilledInPartIsRefusedByItsCells) {
     const QStringList rowsBefore = tds::test::everyRow(db());
     DialogScript::answerOpenFile(path("salpart.xlsx"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdImportSalary->click();
+    press(w().cmdImportSalary);
     EXPECT_TRUE(DialogScript::messages().last().contains(
         QStringLiteral("the sheet \"salary\", row 4 is filled in part: it holds A4, B4, D4 but nothing in column C (C4)")))
         << DialogScript::messages().last().toStdString();
@@ -858,7 +860,7 @@ TEST_F(Salary24Import, AnExportedStatementImportsBackRowForRow) {
     f.write(tds::test::makeXls({{QStringLiteral("challan"), cells}}));
     f.close();
     DialogScript::answerOpenFile(path("q4-challans.xls"));
-    w().cmdImportChallan->click();
+    press(w().cmdImportChallan);
 
     std::vector<Row> deductions, salaries;
     for (int e = 0; e < 25; ++e) {
@@ -884,16 +886,16 @@ TEST_F(Salary24Import, AnExportedStatementImportsBackRowForRow) {
         s[20] = n(50000 + e);
         salaries.push_back(std::move(s));
     }
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     tds::files::writeXlsx(path("q4-deductions.xlsx"), {sheet("deductee", deductions)});
     DialogScript::answerOpenFile(path("q4-deductions.xlsx"));
-    w().cmdImport->click();
-    w().CmdSalary->click();
+    press(w().cmdImport);
+    press(w().CmdSalary);
     ASSERT_EQ(w().currentPage(), 6);
     tds::files::writeXlsx(path("q4-salary.xlsx"), {sheet("salary", salaries)});
     DialogScript::answerOpenFile(path("q4-salary.xlsx"));
-    w().cmdImportSalary->click();
+    press(w().cmdImportSalary);
     ASSERT_EQ(w().flx->TextMatrix(75, DedCol::Name), QStringLiteral("Employee 24"));
     ASSERT_EQ(w().flxSal->TextMatrix(25, SalCol::Name), QStringLiteral("Employee 24"));
     const auto challansBefore = heldRows(w().Flx1, 3);
@@ -931,4 +933,60 @@ TEST_F(Salary24Import, AnExportedStatementImportsBackRowForRow) {
             for (qsizetype c = 0; c < k.before[r].size(); ++c)
                 EXPECT_EQ(k.after[r].value(c), k.before[r].value(c)) << k.what << " row " << r + 1 << " column " << c;
     EXPECT_EQ(employees(), masters);
+}
+
+// A challan's fee is carried to the paisa by the statement file (its
+// challan record's fee, and the total of deposit with it), and the window
+// takes it so: the workbook import takes a fee of 250.75 and a total
+// 25,250.75 as they stand (it refused them as "paise where a challan holds
+// whole rupees"); the tax, surcharge, cess, interest and others stay whole
+// rupees by one rule, typed, pasted or imported (a paste of 100.50 as the
+// tax was taken, to reach the file as 100.00).
+TEST_F(Salary24Import, AChallansFeeKeepsItsPaiseAsTheWindowAndTheFileDo) {
+    openChallans(1, 3);
+    using K = tds::test::XlsCell::Kind;
+    std::vector<tds::test::XlsCell> cells;
+    for (int c = 0; c < 21; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
+    const double fee[] = {250.75, 0};
+    for (int r = 1; r <= 2; ++r) {
+        cells.push_back({K::Number, r, 0, QString(), double(r)});
+        cells.push_back({K::Text, r, 1, QStringLiteral("92B"), 0});
+        cells.push_back({K::Number, r, 2, QString(), 25000.0});
+        cells.push_back({K::Number, r, 6, QString(), fee[r - 1]});
+        cells.push_back({K::Number, r, 8, QString(), 25000.0 + fee[r - 1]});
+        cells.push_back({K::Text, r, 10, QStringLiteral("0510032"), 0});
+        cells.push_back({K::Date, r, 11, QString(), 45330.0});
+        cells.push_back({K::Text, r, 12, QStringLiteral("0012%1").arg(r), 0});
+        cells.push_back({K::Text, r, 13, QStringLiteral("N"), 0});
+        cells.push_back({K::Number, r, 16, QString(), 200});
+    }
+    QFile f(path("fee.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tds::test::makeXls({{QStringLiteral("challan"), cells}}));
+    f.close();
+    DialogScript::answerOpenFile(path("fee.xls"));
+    press(w().cmdImportChallan);
+    tds::ui::FlexGrid* g = w().Flx1;
+    EXPECT_EQ(g->TextMatrix(1, ChlCol::Fee), QStringLiteral("250.75")) << DialogScript::messages().join(u'\n').toStdString();
+    EXPECT_EQ(g->TextMatrix(1, ChlCol::TotDeposit), QStringLiteral("25250.75"));
+    EXPECT_EQ(g->TextMatrix(2, ChlCol::SrNo), QStringLiteral("2"));
+
+    // The same rule where the figure is pasted: paise in the fee are taken,
+    // paise in the tax are refused and nothing is pasted.
+    const struct { int col; const char* text; bool taken; } pastes[] = {
+        {ChlCol::Fee, "10.25", true}, {ChlCol::Interest, "7", true}, {ChlCol::TDS, "100.50", false},
+        {ChlCol::Others, "0.5", false}};
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.text);
+        const QString was = g->TextMatrix(2, p.col);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(p.text));
+        g->setRow(2);
+        g->setCol(p.col);
+        const qsizetype told = DialogScript::messages().size();
+        if (!p.taken) DialogScript::answerMessage(MsgResult::OK);
+        w().mnuPasteExcel->trigger();
+        EXPECT_EQ(g->TextMatrix(2, p.col), p.taken ? QString::fromLatin1(p.text) : was);
+        EXPECT_EQ(DialogScript::messages().size(), told + (p.taken ? 0 : 1));
+        if (!p.taken) EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("has paise")));
+    }
 }

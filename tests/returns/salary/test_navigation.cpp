@@ -96,13 +96,13 @@ TEST_F(Salary24Navigation, ATanAppliedForSkipsTheListsOfTheDeductorPage) {
     pick(1);
     w().Text1[14]->setText(QStringLiteral("TANAPPLIED"));
     w().Combo1[2]->setCurrentIndex(-1);
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     // Small letters are not the word: the lists are asked for.
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     w().Text1[14]->setText(QStringLiteral("tanapplied"));
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     EXPECT_EQ(w().currentPage(), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(Salary24Navigation, AFirstQuarterStatementGoesChallansDeductionsForm27AAn
     EXPECT_EQ(w().Flx1->Col(), ChlCol::SrNo);
 
     calls.log.clear();
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 1);
     EXPECT_EQ(calls.log, (QStringList{"CheckDupChSrNo", "SaveChallan", "LoadDeductee", "SetChlDedTotals", "SetTotals"}));
     EXPECT_TRUE(w().cmdDed27ANew->isEnabled());
@@ -163,21 +163,21 @@ TEST_F(Salary24Navigation, AFirstQuarterStatementGoesChallansDeductionsForm27AAn
 
     // "&Deductee" on its own page only refreshes the totals.
     calls.log.clear();
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(calls.log, (QStringList{"SetChlDedTotals", "SetTotals"}));
     EXPECT_EQ(w().currentPage(), 1);
 
     calls.log.clear();
-    w().cmdDed27ANew->click();
+    press(w().cmdDed27ANew);
     EXPECT_EQ(w().currentPage(), 3);
     EXPECT_EQ(calls.log, (QStringList{"CheckDupDDRecNo", "SaveDeductee"}));
     EXPECT_EQ(w().txtF27[0]->text(), QStringLiteral("30/06/2023"));
 
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_FALSE(w().CmdSalary->isEnabled());
 
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     EXPECT_EQ(w().currentPage(), 0);
     // The deductor stays chosen whole: the Deductee button with it; Salary
     // belongs to the fourth quarter.
@@ -187,7 +187,7 @@ TEST_F(Salary24Navigation, AFirstQuarterStatementGoesChallansDeductionsForm27AAn
     EXPECT_TRUE(w().Frame[0]->isEnabled());
     EXPECT_FALSE(w().Frame[2]->isEnabled());
     // "D&eductor" on the deductor page does nothing.
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     EXPECT_EQ(w().currentPage(), 0);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Salary24Navigation, TheFourthQuarterLeadsToTheSalaryDetails) {
     Calls calls;
     calls.install(w());
     openChallans(1, 3);
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     EXPECT_TRUE(w().CmdSalary->isEnabled());
     EXPECT_FALSE(w().cmdDed27ANew->isEnabled());
@@ -203,7 +203,7 @@ TEST_F(Salary24Navigation, TheFourthQuarterLeadsToTheSalaryDetails) {
     EXPECT_TRUE(w().cmdDed27ANew->isVisibleTo(&w()));
 
     calls.log.clear();
-    w().CmdSalary->click();
+    press(w().CmdSalary);
     EXPECT_EQ(w().currentPage(), 6);
     EXPECT_EQ(calls.log, (QStringList{"CheckDupDDRecNo", "SaveDeductee", "LoadSalary"}));
     // Coming from the deductions, the Form 27A page is filled on the way.
@@ -211,9 +211,9 @@ TEST_F(Salary24Navigation, TheFourthQuarterLeadsToTheSalaryDetails) {
     EXPECT_TRUE(w().cmd27ANew->isEnabled());
     EXPECT_EQ(w().flxSal->Col(), SalCol::Name);
 
-    w().cmd27ANew->click();
+    press(w().cmd27ANew);
     EXPECT_EQ(w().currentPage(), 3);
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_FALSE(w().CmdSalary->isEnabled());
 }
@@ -224,36 +224,36 @@ TEST_F(Salary24Navigation, AFailedCheckOrSaveKeepsThePageAndItsButtons) {
     openChallans();
     calls.log.clear();
     calls.dupChallan = false;
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_FALSE(calls.log.contains(QStringLiteral("SaveChallan")));
 
     calls.dupChallan = true;
     calls.saveChallan = false;
     const bool before = w().cmdDed27ANew->isEnabled();
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(w().cmdDed27ANew->isEnabled(), before);
     EXPECT_FALSE(calls.log.contains(QStringLiteral("LoadDeductee")));
 
     calls.saveChallan = true;
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     calls.saveDeductee = false;
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 1);
 }
 
 TEST_F(Salary24Navigation, DatesOutsideTheYearKeepTheDeducteeAndSalaryPages) {
     openChallans(1, 3);
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     w().flx->setTextMatrix(1, DedCol::ChSrNo, QStringLiteral("1"));
     w().flx->setTextMatrix(1, DedCol::Name, QStringLiteral("Asha Rao"));
     w().flx->setTextMatrix(1, DedCol::DtPayCredit, QStringLiteral("15/05/2023"));
     w().flx->setTextMatrix(1, DedCol::DtDeduction, QStringLiteral("15/05/2022"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 1);
     ASSERT_FALSE(DialogScript::log().isEmpty());
     EXPECT_EQ(DialogScript::log().last().title, DIZO_Main::ProductName + QStringLiteral(" : Validator"));
@@ -265,16 +265,16 @@ TEST_F(Salary24Navigation, DatesOutsideTheYearKeepTheDeducteeAndSalaryPages) {
 
     // A January date of the year before passes; two years before does not.
     w().flx->setTextMatrix(1, DedCol::DtDeduction, QStringLiteral("20/01/2023"));
-    w().CmdSalary->click();
+    press(w().CmdSalary);
     ASSERT_EQ(w().currentPage(), 6);
     w().flxSal->setTextMatrix(1, SalCol::Name, QStringLiteral("Asha Rao"));
     w().flxSal->setTextMatrix(1, SalCol::EmpFrom, QStringLiteral("01/04/2022"));
     w().flxSal->setTextMatrix(1, SalCol::EmpTo, QStringLiteral("31/03/2024"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 6);
     w().flxSal->setTextMatrix(1, SalCol::EmpFrom, QStringLiteral("01/01/2023"));
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
 }
 
@@ -284,7 +284,7 @@ TEST_F(Salary24Navigation, AnotherFormTagOnlyRefreshesTheTotals) {
     openChallans();
     w().FormTag = QStringLiteral("26");
     calls.log.clear();
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(calls.log, (QStringList{"SetChlDedTotals", "SetTotals"}));
 }
@@ -294,7 +294,7 @@ TEST_F(Salary24Navigation, CloseEndsTheWindowFromAnyPageWithoutSaving) {
     calls.install(w());
     openChallans();
     calls.log.clear();
-    w().CmdDone->click();
+    press(w().CmdDone);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
     EXPECT_TRUE(calls.log.isEmpty());
@@ -371,7 +371,7 @@ TEST_F(Salary24Navigation, ExtensionsInstallTheirHooksOnEveryNewWindow) {
     EXPECT_EQ(w().flx->Cols(), 3);   // the page's own layout ran at load
     openChallans();
     EXPECT_EQ(loads, 1);   // the challan page's totals are of the statement's rows
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(loads, 2);
 }
 

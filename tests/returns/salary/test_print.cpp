@@ -64,7 +64,7 @@ TEST_F(Salary24Print, Form27APrintsTheControlTotalsOfTheGridsOnScreen) {
     w().EnableTab(3);
     w().txtF27[5]->setText(QStringLiteral("New Delhi"));
     w().txtF27[6]->setText(QStringLiteral("20/04/2024"));
-    w().cmdPrint27A->click();
+    press(w().cmdPrint27A);
 
     EXPECT_TRUE(w().cmdPrint27A->isEnabled());
     EXPECT_EQ(formula("FMName"), QStringLiteral("24"));
@@ -96,7 +96,7 @@ TEST_F(Salary24Print, Form27APrintsTheControlTotalsOfTheGridsOnScreen) {
 TEST_F(Salary24Print, TheFirstQuarterPrintsItsOwnPeriod) {
     openChallans(1, 0);
     w().EnableTab(3);
-    w().cmdPrint27A->click();
+    press(w().cmdPrint27A);
     EXPECT_EQ(formula("DtFrom"), QStringLiteral("01/04/2023"));
     EXPECT_EQ(formula("DtTo"), QStringLiteral("30/06/2023"));
     EXPECT_EQ(formula("FQuarter"), QStringLiteral("1"));

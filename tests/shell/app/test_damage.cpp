@@ -14,6 +14,7 @@
 #include "shell/frmYearSel.h"
 #include "shellfixture.h"
 #include "support/child_process.h"
+#include "support/window_keys.h"
 
 using namespace shelltest;
 using tds::ui::DialogScript;
@@ -64,7 +65,7 @@ protected:
         return up;
     }
     void expectYearWindow() {
-        DialogScript::answerModal([](QDialog& d) { static_cast<frmYearSel&>(d).cmdDone->click(); });
+        DialogScript::answerModal([](QDialog& d) { tds::test::mousePress(static_cast<frmYearSel&>(d).cmdDone); });
     }
     // The rows of the save's table, "id:amount" in order.
     QStringList savedRows() {

@@ -26,6 +26,7 @@
 #include "shell/frmYearSel.h"
 #include "shell/modetds.h"
 #include "shellfixture.h"
+#include "support/window_keys.h"
 
 using namespace shelltest;
 using tds::shell::ComponentRun;
@@ -353,7 +354,7 @@ TEST_F(MainWindow, F5AndChangeYearBringTheYearWindowBack) {
         auto& w = static_cast<frmYearSel&>(d);
         EXPECT_EQ(w.txtYear->text(), QStringLiteral("2024"));
         w.txtYear->setText(QStringLiteral("2021"));
-        w.cmdDone->click();
+        tds::test::mousePress(w.cmdDone);
     });
     QTest::keyClick(m, Qt::Key_F5);
     EXPECT_EQ(DialogScript::pending(), 0);
@@ -628,9 +629,9 @@ TEST_F(MainWindow, AboutShowsTheProductAndTheInstallationsPublisher) {
         EXPECT_TRUE(box.Lbl_Release->text().startsWith(QStringLiteral("Release : ")));
         // A system-information program that cannot be started.
         DialogScript::answerMessage(MsgResult::OK);
-        box.CMD_SysInfo->click();
+        tds::test::mousePress(box.CMD_SysInfo);
         EXPECT_TRUE(box.isVisible());
-        box.CMD_OK->click();
+        tds::test::mousePress(box.CMD_OK);
     });
     frmMain::instance()->RibbonBar()->button(4000)->click();
     EXPECT_EQ(DialogScript::messages(), (QStringList{"System Information Is Unavailable At This Time"}));

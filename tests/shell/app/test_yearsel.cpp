@@ -14,6 +14,7 @@
 #include "shell/frmYearSel.h"
 #include "shell/modetds.h"
 #include "shellfixture.h"
+#include "support/window_keys.h"
 
 using namespace shelltest;
 using tds::ui::DialogScript;
@@ -96,7 +97,7 @@ TEST_F(YearWindow, RefusesYearsOutsideTheRangeAndBadTexts) {
         bool stayedOpen = false;
         queueYearWindow([&](frmYearSel& w) {
             typeYear(w, QString::fromLatin1(c.typed));
-            w.cmdDone->click();
+            tds::test::mousePress(w.cmdDone);
             stayedOpen = w.isVisible();
             w.reject();
         });
@@ -147,7 +148,7 @@ TEST_F(YearWindow, CloseAtStartUpAsksAndYesEndsTheProgram) {
         QTest::keyClick(w.txtYear, Qt::Key_Escape);   // Escape runs Close
         EXPECT_TRUE(w.isVisible());                   // No keeps the window
         EXPECT_EQ(endings, 0);
-        w.cmdClose->click();
+        tds::test::mousePress(w.cmdClose);
         EXPECT_FALSE(w.isVisible());
     });
     DialogScript::answerMessage(MsgResult::No);
@@ -163,14 +164,14 @@ TEST_F(YearWindow, CloseFromChangeYearKeepsTheYearWithoutAQuestion) {
     DIZO_Main::PrevEnd = QStringLiteral("2022");
     runYearWindow([](frmYearSel& w) {
         typeYear(w, QStringLiteral("2023"));
-        w.cmdClose->click();
+        tds::test::mousePress(w.cmdClose);
     });
     EXPECT_EQ(DIZO_Main::PrevEnd, QStringLiteral("2022"));
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     EXPECT_EQ(endings, 0);
     // A value never written reads "ERROR": Close only closes.
     QFile::remove(tds::settings::programPath(QStringLiteral("registry.ini")));
-    runYearWindow([](frmYearSel& w) { w.cmdClose->click(); });
+    runYearWindow([](frmYearSel& w) { tds::test::mousePress(w.cmdClose); });
     EXPECT_TRUE(DialogScript::messages().isEmpty());
 }
 
@@ -192,7 +193,7 @@ TEST_F(StartUp, ZelStartGoesStraightToTheYearWindowThenTheMainWindow) {
     queueYearWindow([](frmYearSel& w) {
         EXPECT_EQ(frmSplash::current(), nullptr);
         EXPECT_EQ(modetds::RegRead(QStringLiteral("CloseBtn")), QStringLiteral("Stop"));
-        w.cmdDone->click();
+        tds::test::mousePress(w.cmdDone);
     });
     EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel"), QStringLiteral("/tcs")}));
     EXPECT_EQ(shownYear, QStringLiteral("2026"));   // the proposal on 1 June 2025
@@ -235,7 +236,7 @@ TEST_F(StartUp, TheSplashShowsTheVersionThenRunsTheYearWindowOnTheThirdTick) {
     EXPECT_EQ(DialogScript::log().size(), 0);
     queueYearWindow([](frmYearSel& w) {
         typeYear(w, QStringLiteral("2023"));
-        w.cmdDone->click();
+        tds::test::mousePress(w.cmdDone);
     });
     splash->Timer1_Timer();
     EXPECT_EQ(frmSplash::current(), nullptr);
@@ -252,7 +253,7 @@ TEST_F(StartUp, WhatAKilledRunLeftIsTidiedToldAndLogged) {
     const QString left = tds::settings::backupWorkingCopyPath();
     ASSERT_TRUE(QFile::copy(tds::settings::mainDatabasePath(), left));
     DialogScript::answerMessage(MsgResult::OK);
-    queueYearWindow([](frmYearSel& w) { w.cmdDone->click(); });
+    queueYearWindow([](frmYearSel& w) { tds::test::mousePress(w.cmdDone); });
     EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel")}));
     EXPECT_FALSE(QFile::exists(left));
     ASSERT_EQ(DialogScript::messages().size(), 1);
@@ -284,7 +285,7 @@ void startAfterAKilledJob(const QString& job, const QString& words, bool partCop
     const QString part = tds::db::conversionKeepCopyPath();
     if (partCopy) ASSERT_TRUE(QFile::copy(tds::settings::mainDatabasePath(), part));
     DialogScript::answerMessage(MsgResult::OK);
-    queueYearWindow([](frmYearSel& w) { w.cmdDone->click(); });
+    queueYearWindow([](frmYearSel& w) { tds::test::mousePress(w.cmdDone); });
     EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel")}));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     const QString told = DialogScript::messages()[0];
@@ -330,7 +331,7 @@ TEST_F(StartUp, AJobKilledAfterItsCommitIsToldAsDoneAndAMarkOfAnotherFileNotAtAl
     }
     ASSERT_TRUE(QFile::rename(mark + QStringLiteral(".left"), mark));
     DialogScript::answerMessage(MsgResult::OK);
-    queueYearWindow([](frmYearSel& w) { w.cmdDone->click(); });
+    queueYearWindow([](frmYearSel& w) { tds::test::mousePress(w.cmdDone); });
     EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel")}));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     const QString told = DialogScript::messages()[0];
@@ -359,7 +360,7 @@ TEST_F(StartUp, AJobKilledAfterItsCommitIsToldAsDoneAndAMarkOfAnotherFileNotAtAl
     EXPECT_EQ(tds::db::interruptedJob(data), QString());
     ASSERT_TRUE(QFile::remove(mark) && QDir().mkpath(mark));
     EXPECT_EQ(tds::db::interruptedJob(data), QString());
-    queueYearWindow([](frmYearSel& w) { w.cmdDone->click(); });
+    queueYearWindow([](frmYearSel& w) { tds::test::mousePress(w.cmdDone); });
     const qsizetype shownBefore = DialogScript::messages().size();
     EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel")}));
     EXPECT_EQ(DialogScript::messages().size(), shownBefore) << DialogScript::messages().join(u'|').toStdString();
@@ -435,7 +436,7 @@ TEST_F(StartUp, ADataFileWithoutTheTablesIsRefusedByName) {
 }
 
 TEST_F(StartUp, YesOnCloseAtStartUpEndsWithoutTheMainWindow) {
-    DialogScript::answerModal([](QDialog& d) { static_cast<frmYearSel&>(d).cmdClose->click(); });
+    DialogScript::answerModal([](QDialog& d) { tds::test::mousePress(static_cast<frmYearSel&>(d).cmdClose); });
     DialogScript::answerMessage(MsgResult::Yes);
     EXPECT_FALSE(DIZO_Main::Main({QStringLiteral("/zel")}));
     EXPECT_EQ(endings, 1);

@@ -6,6 +6,7 @@
 #include "services_support.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
+#include "support/window_keys.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ TEST(FindDialog, StepsThroughMatchesCellByCell) {
         typeInto(f.txtFind, "aB");
         ASSERT_TRUE(f.cmdFind->isEnabled());
         for (int i = 0; i < 4; ++i) {
-            f.cmdFind->click();
+            tds::test::mousePress(f.cmdFind);
             visits.push_back({grid.Row(), grid.Col()});
         }
         EXPECT_EQ(f.currentRow(), 4);
         EXPECT_EQ(f.currentCol(), 1);
         // Nothing more: the box once, and the next step starts at row 1.
         d.expectMessage();
-        f.cmdFind->click();
+        tds::test::mousePress(f.cmdFind);
         EXPECT_EQ(d.messages(), QStringList{"Finished search."});
         EXPECT_EQ(f.currentRow(), 1);
         QTest::keyClick(f.txtFind, Qt::Key_Return);   // Enter acts as Find
@@ -81,7 +82,7 @@ TEST(FindDialog, TrailingBlankAndBlanksOnly) {
         QTest::keyClick(f.txtFind, Qt::Key_Return);   // nothing: no box, no move
         EXPECT_EQ(f.currentRow(), 1);
         typeInto(f.txtFind, "ab ");
-        f.cmdFind->click();
+        tds::test::mousePress(f.cmdFind);
         EXPECT_EQ(grid.Row(), 2);   // "ab" alone lacks the blank
         EXPECT_EQ(grid.Col(), 1);
     });
@@ -143,7 +144,7 @@ TEST(SeriesDialog, FillsTheLeftmostSelectedColumn) {
             EXPECT_EQ(s.txtStep->text(), "1");
             typeInto(s.txtStep, c.step);
             typeInto(s.txtStop, c.stop);
-            s.cmdDone->click();
+            tds::test::mousePress(s.cmdDone);
             EXPECT_TRUE(s.isVisible());   // stays open
         });
         frmSeries::ShowSeriesWindow(&owner, &grid);
@@ -168,7 +169,7 @@ TEST(SeriesDialog, BoxesTakeWholeNumbersOnly) {
         QTest::keyClick(s.txtStop, Qt::Key_Return);   // swallowed, nothing else
         EXPECT_TRUE(s.isVisible());
         EXPECT_EQ(s.txtStop->text(), "20");
-        s.cmdCancel->click();
+        tds::test::mousePress(s.cmdCancel);
         EXPECT_FALSE(s.isVisible());
     });
     frmSeries::ShowSeriesWindow(&owner, &grid);

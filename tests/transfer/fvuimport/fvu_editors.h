@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "returns/salary/Frm24_Q_NewLatest.h"
+#include "support/window_keys.h"
 
 namespace fvu_test {
 
@@ -56,12 +57,12 @@ inline QByteArray writtenBySalaryEditor(tds::db::Connection& db, const Statement
     auto* w = new tds::salary::Frm24_Q_NewLatest;
     w->cmbQuarter->setCurrentIndex(from.quarterIndex);
     w->DeductorPicked(QStringLiteral("1"));
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     EXPECT_EQ(w->currentPage(), 2);
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     EXPECT_EQ(w->currentPage(), 1);
     if (from.quarterNo == 4) {
-        w->CmdSalary->click();
+        tds::test::mousePress(w->CmdSalary);
         EXPECT_EQ(w->currentPage(), 6);
     }
     StatementFile24Input in = tds::salary::StatementFile24InputFromWindow(*w);

@@ -111,10 +111,10 @@ TEST_F(DeducteeTabInTheWindow, RowsAreEnteredAgainstChallansAndComeBack) {
         ASSERT_NE(w, nullptr);
         pickDeductor(w, QStringLiteral("1"));
         answerLists(w);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         typeChallan(w, 1, QStringLiteral("1"), QString::number(f.secId), QStringLiteral("5000"));
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         ++serial;
         const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = ?"), {f.tag});
@@ -138,7 +138,7 @@ TEST_F(DeducteeTabInTheWindow, RowsAreEnteredAgainstChallansAndComeBack) {
         EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColDedIncomeTax), QString::fromLatin1(f.tds));
         EXPECT_TRUE(w->lbltotTDS->text().contains(QString::fromLatin1(f.tds)));
 
-        w->CmdSaveDed->click();
+        tds::test::mousePress(w->CmdSaveDed);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Deductee_Trans WHERE FMNo = ?"), {f.tag}), 1);
         closeEditor(w);
 
@@ -146,8 +146,8 @@ TEST_F(DeducteeTabInTheWindow, RowsAreEnteredAgainstChallansAndComeBack) {
         ASSERT_NE(w, nullptr);
         pickDeductor(w, QStringLiteral("1"));
         answerLists(w);
-        w->CmdPrevious->click();
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdPrevious);
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         EXPECT_EQ(w->flx->TextMatrix(1, ColDeducteeName), QStringLiteral("Arun Traders"));
         EXPECT_EQ(w->flx->TextMatrix(1, ColAmountPaid), QStringLiteral("10000.00"));
@@ -229,11 +229,11 @@ TEST_F(DeducteeTabInTheWindow, TheChallanSerialTypedChoosesItsChallan) {
     ASSERT_NE(w, nullptr);
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
     typeChallan(w, 2, QStringLiteral("2"), QStringLiteral("14"), QStringLiteral("700"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     DialogScript::answerModal([](QDialog& d) {
         auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
@@ -309,9 +309,9 @@ TEST_F(DeducteeTabInTheWindow, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
     ASSERT_NE(w, nullptr);
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
     for (bool mouse : {true, false}) {
@@ -346,10 +346,10 @@ TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     ASSERT_NE(w, nullptr);
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("30000"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = '27E'"));
     for (int row : {1, 2}) {
@@ -363,7 +363,7 @@ TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
         QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
     }
     ASSERT_EQ(w->flx->TextMatrix(2, ColTds), QStringLiteral("15000.00"));
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
 
     struct Visit {
         const char* what;
@@ -374,12 +374,12 @@ TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
                   {"the first quarter again", -1, "30000.00"}};
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.what);
-        w->cmdDeductorDet->click();
+        tds::test::mousePress(w->cmdDeductorDet);
         ASSERT_EQ(w->SSTab->currentIndex(), 0);
         w->Combo1[3]->setFocus();
         for (int i = 0; i < std::abs(v.quarterKeys); ++i)
             QTest::keyClick(w->Combo1[3], v.quarterKeys > 0 ? Qt::Key_Down : Qt::Key_Up);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         EXPECT_EQ(w->lblChTotTaxDed->text(), buyers + QString::fromLatin1(v.total));
     }
@@ -389,7 +389,7 @@ TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     ASSERT_NE(w, nullptr);
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->lblChTotTaxDed->text(), buyers + QStringLiteral("30000.00"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColDedIncomeTax), QStringLiteral("30000.00"));
@@ -433,10 +433,10 @@ TEST_F(DeducteeTabInTheWindow, KeysTypedWhileAListOpensReachItInOrder) {
     EXPECT_EQ(w->CurDrCode, 1);
 
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     editorServices().showSection = challanSections;
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     for (const char* typed : {"194H", "194J"}) {
         SCOPED_TRACE(typed);
@@ -614,9 +614,9 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
     ASSERT_NE(w, nullptr);
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdPrevious);
     typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("42"), QStringLiteral("5000"));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = '27'"));
     FlexGrid* g = w->flx;
@@ -885,7 +885,7 @@ TEST_F(DeducteeTabInTheWindow, ASurchargeOrCessTypedOnAResidentsRowIsToldAndKept
         // The row's tax and the two figures typed.
         const Decimal tax = numericValue(g->TextMatrix(1, ColTds));
         EXPECT_EQ(numericValue(g->TextMatrix(1, ColTotalTaxDeducted)), tax + Decimal(720));
-        w->CmdSaveDed->click();
+        tds::test::mousePress(w->CmdSaveDed);
         EXPECT_EQ(value(QStringLiteral("SELECT CAST(DEDSCHG AS REAL) || '/' || CAST(DEDCESS AS REAL) FROM Deductee_Trans "
                                        "WHERE FMNo = ?"),
                         {f.tag}),
@@ -924,7 +924,7 @@ TEST_F(DeducteeTabInTheWindow, WithoutAPanTheStatusLineSaysWhichRateWasTaken) {
     EXPECT_EQ(w->lblStat->text(), QStringLiteral("No PAN (PANNOTAVBL): 20.00 per cent by section 206AA in place of "
                                                  "the 1.00 per cent of section 194C; remark C."));
     EXPECT_TRUE(w->lblStat->isVisibleTo(w));
-    w->CmdSaveDed->click();
+    tds::test::mousePress(w->CmdSaveDed);
     EXPECT_EQ(value(QStringLiteral("SELECT NLDed || '/' || TaxDed || '/' || AmtDed FROM Deductee_Trans")),
               QStringLiteral("C/20/10000"));
     closeEditor(w);

@@ -9,6 +9,7 @@
 #include "returns/nonsalary/editor_fixture.h"
 #include "support/child_process.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -26,13 +27,13 @@ TEST_F(EditorTest, EveryKeyOnEveryColumnChild) {
         ASSERT_NE(w, nullptr);
         pickDeductor(w, QStringLiteral("1"));
         answerLists(w);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
         w->Flx1->setTextMatrix(2, w->ChlColSrNo, QStringLiteral("2"));
         tds::test::pressKeysOnEveryColumn(*w->Flx1, 2);
         w->Flx1->setTextMatrix(2, w->ChlColSrNo, QString());
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         // A filled row: its challan, then a text in every cell.
         for (int c = 0; c < kDeducteeGridCols; ++c) w->flx->setTextMatrix(1, c, QStringLiteral("12"));

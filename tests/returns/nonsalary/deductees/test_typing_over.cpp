@@ -7,6 +7,7 @@
 
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
+#include "support/window_keys.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -90,7 +91,7 @@ TEST_F(TypingOver, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
         ASSERT_NE(w, nullptr);
         pickDeductor(w, QStringLiteral("1"));
         answerLists(w);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         for (const TypingCase& c : kChallanCases) {
             SCOPED_TRACE(caseName("challan", c));
@@ -110,9 +111,9 @@ TEST_F(TypingOver, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
         ASSERT_NE(w, nullptr);
         pickDeductor(w, QStringLiteral("1"));
         answerLists(w);
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         typeChallan(w, 1, QStringLiteral("1"), QLatin1String(f.secId), QStringLiteral("5000"));
-        w->CmdNext->click();
+        tds::test::mousePress(w->CmdNext);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         for (const TypingCase& c : kDeducteeCases) {
             SCOPED_TRACE(caseName("deductee", c));

@@ -33,6 +33,7 @@
 #include "support/program_session.h"
 #include "support/record_lines.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -166,7 +167,7 @@ protected:
     // The e-file button on the Form 27A page.
     void clickEFile(Frm2627_Q_NewLatest* w) {
         w->EnableTab(3);
-        w->cmdEFile->click();
+        tds::test::mousePress(w->cmdEFile);
     }
 
     // A run that goes all the way, the challan status file status.csi

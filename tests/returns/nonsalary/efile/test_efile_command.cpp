@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include "returns/nonsalary/GenEFile26_27.h"
+#include "support/window_keys.h"
 
 namespace efile_test {
 namespace {
@@ -206,13 +207,13 @@ TEST_F(EFileCommand, Form27ADetailsChecksPansBeforeGoingOn) {
     const QString question = QStringLiteral("Invalid date reference(s) found. Please check Red Coloured Date "
                                             "reference(s).\r\nPAN is not valid.\r\nDo yo want Correct it now?");
     DialogScript::answerMessage(MsgResult::Yes);
-    w_->cmd27ANew->click();
+    tds::test::mousePress(w_->cmd27ANew);
     EXPECT_EQ(messages(), QStringList{question});
     EXPECT_EQ(DialogScript::log().back().title, QStringLiteral("Velmar e-TDS : Validator"));
     EXPECT_EQ(w_->SSTab->currentIndex(), 1);
 
     DialogScript::answerMessage(MsgResult::No);
-    w_->cmd27ANew->click();
+    tds::test::mousePress(w_->cmd27ANew);
     EXPECT_EQ(w_->SSTab->currentIndex(), 3);
     EXPECT_TRUE(w_->SSTab->isTabEnabled(3));
 }
@@ -223,14 +224,14 @@ TEST_F(EFileCommand, ValidateStartsTheUtilityOnlyWhenItIsComplete) {
     QFile(jar).open(QIODevice::WriteOnly);
     w_->EnableTab(3);
     DialogScript::answerMessage(MsgResult::OK);
-    w_->cmdValidate->click();
+    tds::test::mousePress(w_->cmdValidate);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("e-TDS file validation utility is not found.\n\nTDS_FVU.bat is not in the folder "))
         << messages()[0].toStdString();
     EXPECT_TRUE(utilityStarts().empty());
 
     QFile(bat).open(QIODevice::WriteOnly);
-    w_->cmdValidate->click();
+    tds::test::mousePress(w_->cmdValidate);
     const auto starts = utilityStarts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].args, (QStringList{QStringLiteral("-jar"), jar}));

@@ -38,6 +38,7 @@
 #include "support/program_session.h"
 #include "support/record_lines.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -151,7 +152,7 @@ protected:
     // The e-file button on the Form 27A page.
     void clickEFile() {
         w().EnableTab(3);
-        w().cmdEFile->click();
+        tds::test::mousePress(w().cmdEFile);
     }
     // The window shown and active (before its pages are filled: showing
     // it loads them).

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "shell/ValidationUtility.h"
+#include "support/window_keys.h"
 
 namespace efile24 {
 namespace {
@@ -312,14 +313,14 @@ TEST_F(EFile24Test, ValidateButtonStartsTheUtilityOfTheYearEnd) {
         QFile(jar).open(QIODevice::WriteOnly);
         DialogScript::answerMessage(MsgResult::OK);
         w().EnableTab(3);
-        w().cmdValidate->click();
+        tds::test::mousePress(w().cmdValidate);
         EXPECT_TRUE(messages().last().startsWith("e-TDS file validation utility is not found.\n\n" +
                                                  QString::fromLatin1(c.batch) + " is not in the folder "))
             << messages().last().toStdString();
         EXPECT_TRUE(utilityStarts().empty());
 
         QFile(batch).open(QIODevice::WriteOnly);
-        w().cmdValidate->click();
+        tds::test::mousePress(w().cmdValidate);
         const auto starts = utilityStarts();
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].args, (QStringList{"-jar", jar}));

@@ -162,7 +162,7 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
             d.reject();
         });
         flx.select(1, Ded::Name);
-        w->CmdNewD->click();
+        tds::test::mousePress(w->CmdNewD);
         EXPECT_EQ(DialogScript::pending(), 0);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 5 AND DeCode = 11 "
@@ -327,7 +327,7 @@ TEST_F(WindowPagesTest, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
     // The deductor picked from its list by a key in the name box, for the
     // quarter the list shows; then the challan page.
     auto challanPageOfQuarter = [&](int quarterIndex) {
-        if (w->currentPage() != 0) w->cmdDeductorDet->click();
+        if (w->currentPage() != 0) tds::test::mousePress(w->cmdDeductorDet);
         w->cmbQuarter->setFocus();
         while (w->cmbQuarter->currentIndex() < quarterIndex) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
         while (w->cmbQuarter->currentIndex() > quarterIndex) QTest::keyClick(w->cmbQuarter, Qt::Key_Up);
@@ -337,7 +337,7 @@ TEST_F(WindowPagesTest, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
         ASSERT_EQ(w->DeductorCode, 5);
         w->Combo1[0]->setCurrentIndex(1);   // No
         w->Combo1[5]->setCurrentIndex(0);   // Yes
-        w->CmdPrevious->click();
+        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->currentPage(), 2);
     };
     const QString deducted = QStringLiteral("Total Amount of TDS as per Deductee Details : ");
@@ -350,7 +350,7 @@ TEST_F(WindowPagesTest, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
     QTest::keyClick(&flx1, Qt::Key_Space);
     ASSERT_EQ(flx1.TextMatrix(1, Chl::SecCode), QStringLiteral("92B"));
     ASSERT_TRUE(tds::test::typeIntoCell(flx1, *w->TxtGrd1, 1, Chl::TDS, QStringLiteral("66000")));
-    w->CmdNext->click();
+    tds::test::mousePress(w->CmdNext);
     ASSERT_EQ(w->currentPage(), 1);
     flx.setFocus();
     flx.select(1, Ded::ChSrNo);
@@ -364,8 +364,8 @@ TEST_F(WindowPagesTest, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
         ASSERT_TRUE(tds::test::typeIntoCell(flx, *w->TxtGrd, 1, col, QStringLiteral("15/06/2024")));
     ASSERT_TRUE(tds::test::typeIntoCell(flx, *w->TxtGrd, 1, Ded::TDS, QStringLiteral("66000")));
     EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total Tax Deducted : 66000.00"));
-    w->CmdSaveDed->click();
-    w->CmdPrevious->click();
+    tds::test::mousePress(w->CmdSaveDed);
+    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->currentPage(), 2);
     EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
 

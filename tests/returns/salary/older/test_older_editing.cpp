@@ -45,7 +45,7 @@ protected:
         c.setTextMatrix(1, O::Chl::DepDate, QStringLiteral("07/05/2023"));
         c.setTextMatrix(1, O::Chl::ChallanNo, QStringLiteral("00101"));
         c.setTextMatrix(1, O::Chl::BookEntry, QStringLiteral("N"));
-        w().CmdNext->click();
+        press(w().CmdNext);
         ASSERT_EQ(w().currentPage(), 1);
         w().flx->setTextMatrix(1, O::Ded::ChSrNo, QStringLiteral("1"));
     }
@@ -163,7 +163,7 @@ TEST_F(OlderEditing, EnterFollowsEachGridsEntryOrder) {
 
     FlexGrid& c = *w().Flx1;
     DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     namespace C = O::Chl;
     const struct {
@@ -246,7 +246,7 @@ TEST_F(OlderEditing, EnterOnAnEmptyListCellOfARowBeingEnteredOpensItsList) {
 
     // The challan grid: a serial typed, then Enter on its empty section.
     DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     FlexGrid& c = *w().Flx1;
     tds::test::typeIntoCellOnWindow(c, 2, C::SrNo, QStringLiteral("2"));
@@ -283,7 +283,7 @@ TEST_F(OlderEditing, TabAndShiftTabPassOverTheTotalsTheProgramWorksOut) {
     for (const bool challans : {false, true}) {
         if (challans) {
             DialogScript::answerMessage(MsgResult::No);   // the deductions typed are left unsaved
-            w().CmdPrevious->click();
+            press(w().CmdPrevious);
             ASSERT_EQ(w().currentPage(), 2);
         }
         FlexGrid& g = challans ? *w().Flx1 : *w().flx;
@@ -392,13 +392,13 @@ TEST_F(OlderEditing, ThePopUpMenuDeletesRowsAtOnceAndFinds) {
         g.setTextMatrix(r, O::Ded::PayDate, QStringLiteral("30/04/2023"));
         g.setTextMatrix(r, O::Ded::TDS, QStringLiteral("100"));
     }
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(count("[24_DEDUCTEE_TRANS]"), 2);
     ASSERT_EQ(count("FORM_16"), 1);
     const int rows = g.Rows();
 
     // The challan those rows name stays, told, with its grid row.
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     w().Flx1->select(1, O::Chl::TDS);
     DialogScript::answerMessage(MsgResult::Yes);
@@ -407,7 +407,7 @@ TEST_F(OlderEditing, ThePopUpMenuDeletesRowsAtOnceAndFinds) {
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("Deductee rows are entered against this challan")));
     EXPECT_EQ(count("CHALLAN_TRANS"), 1);
     EXPECT_EQ(w().Flx1->TextMatrix(1, O::Chl::SrNo), QStringLiteral("1"));
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
 
     // No: nothing. Yes over one cell of each row: both rows, whole, from the
@@ -468,7 +468,7 @@ TEST_F(OlderEditing, CtrlF1WritesTheTaxSurchargeAndCessOfTheChallansSection) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmDedtee"));
         d.reject();
     });
-    w().CmdNewD->click();
+    press(w().CmdNewD);
     EXPECT_EQ(DialogScript::pending(), 0);
 }
 
@@ -554,7 +554,7 @@ TEST_F(OlderEditing, DateCellsTakeDatesTypedWithOrWithoutSlashesOverWhatTheyHold
     tds::test::typeDatesIntoCells(*w().flx, *w().TxtGrd, 1, {D::PayDate, D::DedDate, D::C330, D::C330_1},
                                   QStringLiteral("05/2023"));
     DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     tds::test::typeDatesIntoCells(*w().Flx1, *w().TxtGrd1, 1, {C::DepDate}, QStringLiteral("05/2023"));
 }
@@ -573,14 +573,14 @@ TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
     // The challan list opens on the stored challans: a second one.
     auto& c = *w().Flx1;
     DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     c.setTextMatrix(2, C::SrNo, QStringLiteral("2"));
     c.setTextMatrix(2, C::Section, QStringLiteral("192"));
     c.setTextMatrix(2, C::TDS, QStringLiteral("500"));
     c.setTextMatrix(2, C::DepDate, QStringLiteral("07/06/2023"));
     c.setTextMatrix(2, C::ChallanNo, QStringLiteral("00102"));
     c.setTextMatrix(2, C::BookEntry, QStringLiteral("N"));
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     w().flx->setTextMatrix(1, D::ChSrNo, QString());
 
@@ -589,7 +589,7 @@ TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
         {D::Name, "bi", "Bina Sen"}, {D::Name, "asha", "Asha Rao"}, {D::Name, "z", nullptr},
     });
     DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     tds::test::typeChoicesIntoPickLists(*w().Flx1, 1, {{C::Section, "92b", "92B"}, {C::Section, "x", nullptr}});
 }

@@ -246,7 +246,7 @@ TEST_F(OlderFile, TheEFileCommandStartsTheUtilityOnlyOnAWrittenFile) {
     DialogScript::answerSaveFile(statement);
     DialogScript::answerMessage(MsgResult::OK);   // "File generated - "
     w().EnableTab(3);
-    w().cmdEFile->click();
+    press(w().cmdEFile);
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("File generated - ") + statement + QStringLiteral(".txt"));
     const auto s = starts();
     ASSERT_EQ(s.size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(OlderFile, TheEFileCommandStartsTheUtilityOnlyOnAWrittenFile) {
     w().Combo1[1]->setCurrentIndex(-1);
     DialogScript::answerSaveFile(path("Q2.txt"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().cmdEFile->click();
+    press(w().cmdEFile);
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Status of Deductor."));
     EXPECT_FALSE(QFile::exists(path("Q2.txt")));
     EXPECT_TRUE(starts().empty());

@@ -59,7 +59,7 @@ protected:
         openChallans();
         challan(1, "1", "1000", "07/05/2023", "00101");
         challan(2, "2", "500", "07/06/2023", "00102");
-        w().CmdNext->click();
+        press(w().CmdNext);
         ASSERT_EQ(w().currentPage(), 1);
     }
 };
@@ -81,7 +81,7 @@ TEST_F(OlderGrids, ChallansAndDeductionsAreStoredWithTheirFormSixteenRowsAndLoad
     deduction(2, "2", 12, "400", "8");
     deduction(3, "1", 11, "100", "2");   // a second row of Asha in the quarter
     w().hooks.SetTotals();                // as the cell editor does after each cell
-    w().CmdNext->click();   // stores and stays
+    press(w().CmdNext);   // stores and stays
     ASSERT_EQ(count("[24_DEDUCTEE_TRANS]"), 3);
     EXPECT_EQ(w().flx->TextMatrix(1, O::Ded::SrNo), QStringLiteral("1"));
     tds::db::Recordset d = db().query(QStringLiteral("SELECT * FROM [24_DEDUCTEE_TRANS] WHERE RowNo = 1"));
@@ -110,14 +110,14 @@ TEST_F(OlderGrids, ChallansAndDeductionsAreStoredWithTheirFormSixteenRowsAndLoad
     ASSERT_EQ(reb.recordCount(), 2);
     EXPECT_EQ(reb.text(QStringLiteral("DESCR")), QStringLiteral("u/s 88C"));
     // A second save replaces the rebates, inserts nothing.
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(count("[24_DEDUCTEE_TRANS]"), 3);
     EXPECT_EQ(count("FORM_16"), 2);
     EXPECT_EQ(count("FORM_16_REB"), 4);
 
     // Back through the challans: the deductions load as stored.
-    w().CmdPrevious->click();
-    w().CmdNext->click();
+    press(w().CmdPrevious);
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     EXPECT_EQ(w().flx->TextMatrix(1, O::Ded::Name), QStringLiteral("Asha Rao"));
     EXPECT_EQ(w().flx->TextMatrix(2, O::Ded::ChSrNo), QStringLiteral("1"));   // by challan, then row
@@ -196,7 +196,7 @@ TEST_F(OlderGrids, WhatTheTablesWouldStoreWronglyIsRefusedWithNothingStored) {
     deduction(1, "1", 11, "900", "18");
     w().flx->setTextMatrix(2, O::Ded::ChSrNo, QStringLiteral("2"));
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("Row 2 names challan 2 but no employee")));
     EXPECT_EQ(count("[24_DEDUCTEE_TRANS]"), 0);
     EXPECT_EQ(count("FORM_16"), 0);
@@ -204,7 +204,7 @@ TEST_F(OlderGrids, WhatTheTablesWouldStoreWronglyIsRefusedWithNothingStored) {
 
     // Two challan rows with one serial: the save refuses them.
     DialogScript::answerMessage(MsgResult::No);   // the refused rows are left unsaved
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     challan(3, "1", "70", "07/06/2023", "00103");
     O::Statement s{1, QStringLiteral("2024"), 1, QStringLiteral("24")};
     EXPECT_THROW(O::SaveChallanDetails(db(), s, *w().Flx1), tds::db::DbError);
@@ -215,7 +215,7 @@ TEST_F(OlderGrids, RemovingAnEmployeesLastRowOfTheQuarterRemovesItsFormSixteen) 
     twoChallansAndDeductions();
     deduction(1, "1", 11, "900", "18");
     deduction(2, "2", 11, "400", "8");
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(count("FORM_16"), 1);
     // Another quarter's Form 16 of the employee stays whatever happens here.
     db().execute(QStringLiteral("INSERT INTO FORM_16 (SRNO, drcode, dEcode, prev_year, FQUARTER) VALUES (50, 1, 11, '2024', 2)"));
@@ -234,8 +234,8 @@ TEST_F(OlderGrids, RemovingAnEmployeesLastRowOfTheQuarterRemovesItsFormSixteen) 
 TEST_F(OlderGrids, ShiftDeleteKeepsAChallanThatRowsNameAndRemovesAFreeOne) {
     twoChallansAndDeductions();
     deduction(1, "1", 11, "900", "18");
-    w().CmdNext->click();
-    w().CmdPrevious->click();
+    press(w().CmdNext);
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     tds::ui::FlexGrid* g = w().Flx1;
     g->setFocus();
@@ -297,7 +297,7 @@ TEST_F(OlderGrids, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
     deduction(1, "1", 11, "900", "18");
     deduction(2, "2", 12, "400", "8");
     w().hooks.SetTotals();
-    w().CmdNext->click();   // stores and stays
+    press(w().CmdNext);   // stores and stays
     ASSERT_EQ(count("[24_DEDUCTEE_TRANS]"), 2);
     const QString deducted = QStringLiteral("Total Amount of TDS as per Deductee Details : ");
     const struct {
@@ -306,7 +306,7 @@ TEST_F(OlderGrids, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
     } visits[] = {{1, "0.00"}, {0, "1326.00"}};   // 918 + 408
     for (const auto& v : visits) {
         SCOPED_TRACE(v.quarterIndex);
-        w().cmdDeductorDet->click();
+        press(w().cmdDeductorDet);
         ASSERT_EQ(w().currentPage(), 0);
         openChallans(1, v.quarterIndex);
         EXPECT_EQ(w().lblChTDSTot->text().toStdString(), (deducted + QString::fromLatin1(v.total)).toStdString());

@@ -58,7 +58,7 @@ TEST_F(OlderPrints, Form27AAndTheChallanPrintFromTheOlderGrids) {
     d.setTextMatrix(1, O::Ded::AmtPaid, QStringLiteral("50000"));
     d.setTextMatrix(1, O::Ded::TotTaxDed, QStringLiteral("1000"));
     w().EnableTab(3);
-    w().cmdPrint27A->click();
+    press(w().cmdPrint27A);
     EXPECT_EQ(formula("NOP"), QStringLiteral("1"));
     EXPECT_EQ(formula("TotAmtPaid"), QStringLiteral("50000"));
     EXPECT_EQ(formula("TotTDS"), QStringLiteral("1000"));
@@ -77,7 +77,7 @@ TEST_F(OlderPrints, Form27AAndTheChallanPrintFromTheOlderGrids) {
 
 TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     auto t = [](const char* s) { return Cell::text(QString::fromUtf8(s)); };
     auto row = [&](const char* pan, const char* name) {
@@ -107,7 +107,7 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     tds::files::writeXlsx(book, {s});
     const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
     // "&Import" offers the "&Download" menu; "from &Excel" shows the tips, then imports.
-    w().cmdImport->click();
+    press(w().cmdImport);
     ASSERT_NE(w().mun_Download, nullptr);
     EXPECT_TRUE(w().mun_Download->isVisible());
     w().mun_Download->hide();
@@ -229,15 +229,18 @@ TEST_F(OlderPrints, PasteAndExportsWorkOnTheOlderGrids) {
     w().Flx1->setCol(0);
     w().mnuPasteExcel_Click();
     EXPECT_EQ(w().Flx1->TextMatrix(2, O::Chl::TDS), QStringLiteral("200"));
-    const QString out = session_->dir().file(QStringLiteral("Form24ChalExport.xls"));
-    DialogScript::answerSaveFile(out);
-    w().cmdChallanExport->click();
-    ASSERT_TRUE(QFile::exists(out));
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Total Tax Deposit")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Internal SerialNo")));
+    // A workbook of the challan import's layout (the name typed gets the
+    // workbook's ending), without the row keys.
+    const QString out = session_->dir().file(QStringLiteral("Form24ChalExport.xlsx"));
+    DialogScript::answerSaveFile(session_->dir().file(QStringLiteral("Form24ChalExport.xls")));
+    press(w().cmdChallanExport);
+    ASSERT_TRUE(QFile::exists(out)) << DialogScript::messages().join(u'\n').toStdString();
+    const tds::files::Sheet s = tds::files::Workbook::read(out).requireSheet(QStringLiteral("Challan"));
+    QStringList heads;
+    for (int c = 0; c < s.columnCount(); ++c) heads << s.cell(0, c).toText();
+    EXPECT_TRUE(heads.contains(QStringLiteral("Total Tax Deposit"))) << heads.join(u'|').toStdString();
+    EXPECT_FALSE(heads.contains(QStringLiteral("Internal SerialNo")));
+    EXPECT_EQ(s.cell(2, O::Chl::TDS).toNumber(), 200);
 }
 
 TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
@@ -254,7 +257,7 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
     d.setTextMatrix(1, O::Ded::C345, QStringLiteral("9000"));
     w().EnableTab(3);
     w().txtF27[5]->setText(QStringLiteral("Pune"));
-    f16->click();
+    press(f16);
     auto* ws = tds::certificates::frm16Q::instance();
     ASSERT_NE(ws, nullptr);
     EXPECT_EQ(ws->params().formNo, QStringLiteral("16"));
@@ -265,13 +268,13 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
     // The rules have no Form 16AA after the year end 2010: told, no worksheet.
     delete tds::certificates::frm16Q::instance();
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    aa->click();
+    press(aa);
     EXPECT_EQ(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_TRUE(tds::ui::DialogScript::messages().back().startsWith(
         QStringLiteral("Form No. 16AA is not printed for the year 2023-24")));
     // For the year end 2010 it opens over the same rows.
     w().PrevYear = QStringLiteral("2010");
-    aa->click();
+    press(aa);
     ASSERT_NE(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_EQ(tds::certificates::frm16Q::instance()->params().formNo, QStringLiteral("16AA"));
     delete tds::certificates::frm16Q::instance();
@@ -283,7 +286,7 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
 // for the salary is refused naming the cell, and nothing changes.
 TEST_F(OlderPrints, AWorkbookCellOfAnotherKindThanItsColumnIsRefused) {
     openChallans();
-    w().CmdNext->click();
+    press(w().CmdNext);
     ASSERT_EQ(w().currentPage(), 1);
     auto t = [](const char* s) { return Cell::text(QString::fromUtf8(s)); };
     const struct { const char* what; int position; Cell cell; const char* why; } cases[] = {

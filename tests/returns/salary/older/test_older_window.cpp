@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/typing.h"
 #include "shell/Dispatcher.h"
+#include "support/window_keys.h"
 
 using namespace oldertest;
 
@@ -69,7 +70,7 @@ TEST_F(OlderWindow, TheWorkspacesNewOpensOneOlderEditorAndRaisesItAgain) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Form No 24Q"));
     EXPECT_EQ(main->workspace()->subWindowList().size(), 1);
     // Close clears the flag.
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(DIZO_Main::FromSalaryReturn);
 }
@@ -100,7 +101,7 @@ TEST_F(OlderWindow, ARightPressOnTheWorkspaceShowsNewWhichOpensTheOlderEditor) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Form No 24Q"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(DIZO_Main::FromSalaryReturn);
-    w->CmdDone->click();
+    tds::test::mousePress(w->CmdDone);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -172,7 +173,7 @@ TEST_F(OlderWindow, TheHeaderIsInsertedOnceThenUpdatedWithTheOlderColumns) {
     completeDeductorPage();
     w().Text1[18]->setText(QStringLiteral("0261"));
     w().txtF27[3]->setText(QStringLiteral("2x"));
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(w().currentPage(), 2);
     // The statement's own deduction rows make the challan page's totals.
     EXPECT_EQ(calls.log,
@@ -196,10 +197,10 @@ TEST_F(OlderWindow, TheHeaderIsInsertedOnceThenUpdatedWithTheOlderColumns) {
 
     // Another form's column of the row is left alone by the older store.
     db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET CITCity = 'Delhi', RespPerPAN = 'ABCDE1234F'"));
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     EXPECT_FALSE(w().CmdNext->isEnabled());
     w().Text1[10]->setText(QStringLiteral("Sita Rao"));
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     ASSERT_EQ(statementRows(), 1);
     r = header();
     EXPECT_EQ(r.text(QStringLiteral("PerName")), QStringLiteral("Sita Rao"));
@@ -243,10 +244,10 @@ TEST_F(OlderWindow, ADeductorWaitingForItsTanShowsTheApplicationAndSkipsTheLists
     // With the application's number in the TAN box the lists are asked for;
     // with "TANAPPLIED" they are not.
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     w().Text1[14]->setText(QStringLiteral("TANAPPLIED"));
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(header().text(QStringLiteral("StDed")), QString());
 }
@@ -258,40 +259,40 @@ TEST_F(OlderWindow, TheNavigationRunsTheOlderStepsInOrder) {
     calls.log.clear();
 
     // Challans -> deductees: duplicate check, date check, save, load, Form 27A filled.
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 1);
     EXPECT_EQ(calls.log, (QStringList{"CheckDupChSrNo", "SaveChallan", "LoadDeductee", "SetChlDedTotals", "SetTotals"}));
     EXPECT_EQ(w().txtF27[0]->text(), QStringLiteral("30/06/2023"));
 
     // "&Deductee" on the deductees stores them and stays.
     calls.log.clear();
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 1);
     EXPECT_EQ(calls.log, (QStringList{"SaveDeductee", "SetTotals", "SetChlDedTotals"}));
 
     // "C&hallan" from the deductees: reloaded, nothing stored.
     calls.log.clear();
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(calls.log, (QStringList{"LoadChallan", "SetTotals_Challan"}));
 
     // A failed challan save keeps the page.
     calls.saveChallan = false;
     calls.log.clear();
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(calls.log, (QStringList{"CheckDupChSrNo", "SaveChallan"}));
     calls.saveChallan = true;
-    w().CmdNext->click();
+    press(w().CmdNext);
 
     // Form 27A and back to the challans: not read again.
-    w().cmdDed27ANew->click();
+    press(w().cmdDed27ANew);
     ASSERT_EQ(w().currentPage(), 3);
     w().txtF27[5]->setText(QStringLiteral("  Surat  "));
     w().cmbTDSAsse->setCurrentIndex(0);
     w().txtFileAck->setText(QStringLiteral("ACK-42"));
     calls.log.clear();
-    w().CmdPrevious->click();
+    press(w().CmdPrevious);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(calls.log, (QStringList{"SetTotals_Challan"}));
     tds::db::Recordset r = header();
@@ -301,18 +302,18 @@ TEST_F(OlderWindow, TheNavigationRunsTheOlderStepsInOrder) {
     EXPECT_EQ(r.text(QStringLiteral("QtrAckNo")), QStringLiteral("ACK-42"));
 
     // "Generate FV&U..." stores the rows before the file; a failed store writes none.
-    w().CmdNext->click();
+    press(w().CmdNext);
     calls.saveDeductee = false;
     calls.log.clear();
-    w().cmdDedGenFVU->click();
+    press(w().cmdDedGenFVU);
     EXPECT_EQ(calls.log, (QStringList{"SaveDeductee"}));
     calls.saveDeductee = true;
     calls.log.clear();
-    w().cmdDedGenFVU->click();
+    press(w().cmdDedGenFVU);
     EXPECT_EQ(calls.log, (QStringList{"SaveDeductee", "EFile"}));
 
     // "D&eductor" from any page: "&Deductee" closed until "C&hallan" again.
-    w().cmdDeductorDet->click();
+    press(w().cmdDeductorDet);
     EXPECT_EQ(w().currentPage(), 0);
     EXPECT_FALSE(w().CmdNext->isEnabled());
 }
@@ -326,7 +327,7 @@ TEST_F(OlderWindow, ABadDateOnTheChallansKeepsThePageAndStoresNothing) {
     w().Flx1->setTextMatrix(1, 10, QStringLiteral("15/04/2022"));
     calls.log.clear();
     DialogScript::answerMessage(MsgResult::OK);
-    w().CmdNext->click();
+    press(w().CmdNext);
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("Date should be between Year 2023 and 2024.")));
     EXPECT_EQ(calls.log, (QStringList{"CheckDupChSrNo"}));

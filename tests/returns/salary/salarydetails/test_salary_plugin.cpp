@@ -162,13 +162,13 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageIsThisOne) {
     EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("80000"));
     EXPECT_TRUE(w->picTip->isVisible());                                   // the tip of the cell entered
 
-    w->cmdSaveSalary->click();
+    tds::test::mousePress(w->cmdSaveSalary);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [24_Salary_Trans] WHERE DeCode = 11")).toInt(), 1);
     EXPECT_EQ(g.TextMatrix(1, SD::InternalSrNo), QStringLiteral("1"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT IncTaxonTot FROM [24_Salary_Trans]")).toText(), QStringLiteral("80000"));
 
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
-    w->ChkSalClear->click();
+    tds::test::mousePress(w->ChkSalClear);
     EXPECT_FALSE(w->ChkSalClear->isChecked());
     EXPECT_EQ(g.TextMatrix(1, SD::CurrEmplrSal), QStringLiteral("0"));
     delete w;
@@ -214,7 +214,7 @@ TEST_F(SalaryPluginTest, TheSalaryPagesTotalsFollowItsRows) {
     QTest::keyClick(&g, Qt::Key_Delete, Qt::ShiftModifier);
     ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Ravi"));
     EXPECT_EQ(totals(), "Total Salary : 500000.00|Total Taxable Amount : 425000.00");
-    w->cmdSaveSalary->click();
+    tds::test::mousePress(w->cmdSaveSalary);
     salaryPage();
     EXPECT_EQ(totals(), "Total Salary : 500000.00|Total Taxable Amount : 425000.00");
 }
