@@ -691,12 +691,21 @@ void FlexGrid::fitHeaderHeight(int first, int last) {
     // header has already (one heading changed or resized only grows it).
     const bool all = first < 0;
     int need = all ? pixelsFromTwips(headerHeightTwips_, this, Qt::Vertical) : h->height();
+    if (headingFont_ != h->font()) {
+        headingFont_ = h->font();
+        headingFits_.clear();
+    }
+    if (headingFits_.size() < size_t(Cols())) headingFits_.resize(size_t(Cols()));
     for (int c = all ? 0 : first; c < Cols() && (all || c <= last); ++c) {
         if (isColumnHidden(c) || h->sectionSize(c) <= 2 * margin) continue;
         const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         if (text.isEmpty()) continue;
-        const QRect r = fm.boundingRect(QRect(0, 0, h->sectionSize(c) - 2 * margin, 100000), Qt::TextWordWrap, text);
-        need = std::max(need, r.height() + 2 * margin);
+        HeadingFit& fit = headingFits_[size_t(c)];
+        const int width = h->sectionSize(c) - 2 * margin;
+        if (fit.width != width || fit.text != text) {
+            fit = {text, width, fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()};
+        }
+        need = std::max(need, fit.height + 2 * margin);
     }
     if (h->height() != need) h->setFixedHeight(need);
 }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -318,6 +319,16 @@ private:
     int trailRow_ = -1;
     std::vector<int> cameFrom_;
     int listRow_ = -1, listCol_ = -1;   // markListOffered
+    // Each heading's wrapped height at the width and font it was measured
+    // at: a heading coloured again (on every cell entered) is not laid out
+    // again to fit the header.
+    struct HeadingFit {
+        QString text;
+        int width = -1;
+        int height = 0;
+    };
+    std::vector<HeadingFit> headingFits_;
+    QFont headingFont_;
 };
 
 // A text box (or combo box) laid over one cell of a grid while the cell is
