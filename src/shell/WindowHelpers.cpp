@@ -1,5 +1,6 @@
 #include "shell/WindowHelpers.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -254,12 +255,6 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     // A free place keeps a small gap to the parent's edges and to every
     // other control, so that the panel never seems part of one.
     const int gap = qMax(3, TwipsToPixelsX(60));
-    auto isFree = [&](const QRect& r) {
-        if (!room.contains(r.adjusted(-gap, -gap, gap, gap))) return false;
-        for (const QRect& t : taken)
-            if (t.intersects(r.adjusted(-gap, -gap, gap, gap))) return false;
-        return true;
-    };
     // Nearest free place: every position on a fine raster, by its distance
     // from the rectangle it is about.
     const int step = qMax(4, TwipsToPixelsX(60));
@@ -268,7 +263,16 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     for (int y = 0; y + size.height() <= room.height(); y += step)
         for (int x = 0; x + size.width() <= room.width(); x += step) {
             const QRect r(QPoint(x, y), size);
-            if (!isFree(r)) continue;
+            const QRect around = r.adjusted(-gap, -gap, gap, gap);
+            if (!room.contains(around)) continue;
+            const auto met = std::find_if(taken.cbegin(), taken.cend(),
+                                          [&](const QRect& t) { return t.intersects(around); });
+            if (met != taken.cend()) {
+                // Every place of the row up to the control's right edge
+                // meets it as well: the search goes on past it.
+                x += (met->right() + gap - x) / step * step;
+                continue;
+            }
             const int dx = r.left() > near.right() ? r.left() - near.right()
                                                    : (r.right() < near.left() ? near.left() - r.right() : 0);
             const int dy = r.top() > near.bottom() ? r.top() - near.bottom()

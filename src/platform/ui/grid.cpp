@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -30,10 +30,12 @@ namespace tds::ui {
 
 namespace {
 
-// One formatting attribute of the cells: single cells in a hash, large blocks
-// as rectangles. A block set later wipes the single cells inside it, so a
-// cell entry is always newer than every block that covers it; blocks are
-// searched newest first.
+// One formatting attribute of the cells: single cells by row (each row's
+// few cells in a short list, found without hashing: a page paints every
+// attribute of every cell it shows, and a load asks a cell's look before it
+// sets it), large blocks as rectangles. A block set later wipes the single
+// cells inside it, so a cell entry is always newer than every block that
+// covers it; blocks are searched newest first.
 template <class T>
 class StyleLayer {
 public:
@@ -41,18 +43,19 @@ public:
         const qint64 area = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
         if (area <= kSmallBlock) {
             for (int r = r1; r <= r2; ++r)
-                for (int c = c1; c <= c2; ++c) cells_[key(r, c)] = v;
+                for (int c = c1; c <= c2; ++c) put(r, c, v);
             return;
         }
-        if (qint64(cells_.size()) < area) {
-            for (auto it = cells_.begin(); it != cells_.end();) {
-                const int r = rowOf(it->first), c = colOf(it->first);
-                if (r >= r1 && r <= r2 && c >= c1 && c <= c2) it = cells_.erase(it);
-                else ++it;
+        if (count_ > 0) {
+            const int last = std::min(r2, int(rows_.size()) - 1);
+            for (int r = r1; r <= last; ++r) {
+                Row& row = rows_[size_t(r)];
+                const size_t before = row.size();
+                row.erase(std::remove_if(row.begin(), row.end(),
+                                         [&](const Cell& cell) { return cell.first >= c1 && cell.first <= c2; }),
+                          row.end());
+                count_ -= before - row.size();
             }
-        } else {
-            for (int r = r1; r <= r2; ++r)
-                for (int c = c1; c <= c2; ++c) cells_.erase(key(r, c));
         }
         blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(),
                                      [&](const Block& b) {
@@ -63,10 +66,9 @@ public:
     }
 
     const T* get(int r, int c) const {
-        if (!cells_.empty()) {
-            auto it = cells_.find(key(r, c));
-            if (it != cells_.end()) return &it->second;
-        }
+        if (count_ > 0 && r >= 0 && size_t(r) < rows_.size())
+            for (const Cell& cell : rows_[size_t(r)])
+                if (cell.first == c) return &cell.second;
         for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b)
             if (r >= b->r1 && r <= b->r2 && c >= b->c1 && c <= b->c2) return &b->v;
         return nullptr;
@@ -75,7 +77,7 @@ public:
     // A row inserted before `at`: cells below move down; a block that spans
     // the place grows by the row.
     void insertRow(int at) {
-        remapCells([at](int r) { return r >= at ? r + 1 : r; });
+        if (at >= 0 && size_t(at) < rows_.size()) rows_.insert(rows_.begin() + at, Row());
         for (Block& b : blocks_) {
             if (b.r1 >= at) { ++b.r1; ++b.r2; }
             else if (b.r2 >= at) ++b.r2;
@@ -83,7 +85,10 @@ public:
     }
 
     void removeRow(int at) {
-        remapCells([at](int r) { return r == at ? -1 : (r > at ? r - 1 : r); });
+        if (at >= 0 && size_t(at) < rows_.size()) {
+            count_ -= rows_[size_t(at)].size();
+            rows_.erase(rows_.begin() + at);
+        }
         for (Block& b : blocks_) {
             if (b.r1 > at) { --b.r1; --b.r2; }
             else if (b.r2 >= at) --b.r2;
@@ -92,10 +97,18 @@ public:
     }
 
     void truncate(int rows, int cols) {
-        for (auto it = cells_.begin(); it != cells_.end();) {
-            if (rowOf(it->first) >= rows || colOf(it->first) >= cols) it = cells_.erase(it);
-            else ++it;
+        if (size_t(std::max(rows, 0)) < rows_.size()) {
+            for (size_t r = size_t(std::max(rows, 0)); r < rows_.size(); ++r) count_ -= rows_[r].size();
+            rows_.resize(size_t(std::max(rows, 0)));
+            rows_.shrink_to_fit();
         }
+        if (count_ > 0)
+            for (Row& row : rows_) {
+                const size_t before = row.size();
+                row.erase(std::remove_if(row.begin(), row.end(), [&](const Cell& cell) { return cell.first >= cols; }),
+                          row.end());
+                count_ -= before - row.size();
+            }
         for (Block& b : blocks_) {
             b.r2 = std::min(b.r2, rows - 1);
             b.c2 = std::min(b.c2, cols - 1);
@@ -104,27 +117,29 @@ public:
     }
 
     void clear() {
-        cells_.clear();
+        rows_.clear();
+        rows_.shrink_to_fit();
+        count_ = 0;
         blocks_.clear();
     }
 
 private:
     static constexpr qint64 kSmallBlock = 64;
     struct Block { int r1, c1, r2, c2; T v; };
-    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
-    static int rowOf(quint64 k) { return int(quint32(k >> 32)); }
-    static int colOf(quint64 k) { return int(quint32(k)); }
+    using Cell = std::pair<int, T>;   // column, value
+    using Row = std::vector<Cell>;
 
-    template <class F>
-    void remapCells(F f) {
-        if (cells_.empty()) return;
-        std::unordered_map<quint64, T> moved;
-        moved.reserve(cells_.size());
-        for (auto& [k, v] : cells_) {
-            const int r = f(rowOf(k));
-            if (r >= 0) moved.emplace(key(r, colOf(k)), std::move(v));
-        }
-        cells_.swap(moved);
+    void put(int r, int c, const T& v) {
+        if (r < 0) return;
+        if (size_t(r) >= rows_.size()) rows_.resize(size_t(r) + 1);
+        Row& row = rows_[size_t(r)];
+        for (Cell& cell : row)
+            if (cell.first == c) {
+                cell.second = v;
+                return;
+            }
+        row.emplace_back(c, v);
+        ++count_;
     }
     void dropEmpty() {
         blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(),
@@ -132,7 +147,8 @@ private:
                       blocks_.end());
     }
 
-    std::unordered_map<quint64, T> cells_;
+    std::vector<Row> rows_;   // by grid row, up to the last row holding a cell
+    size_t count_ = 0;        // cells held
     std::vector<Block> blocks_;
 };
 
@@ -271,6 +287,29 @@ public:
         }
         cellUpdated(r, c, c);
         return true;
+    }
+
+    // The cells of row r that differ from `cells` written; the columns
+    // written, in order.
+    std::vector<int> setRowText(int r, const QStringList& cells) {
+        std::vector<int> written;
+        if (r < 0 || r >= int(rows_.size())) return written;
+        QStringList& row = rows_[size_t(r)];
+        const int n = std::min<int>(cols_, int(cells.size()));
+        for (int c = 0; c < n; ++c) {
+            const QString& t = cells.at(c);
+            if (c < row.size()) {
+                if (row.at(c) == t) continue;
+                row[c] = t;
+            } else {
+                if (t.isEmpty()) continue;
+                while (row.size() < c) row.append(QString());
+                row.append(t);
+            }
+            written.push_back(c);
+        }
+        if (!written.empty()) cellUpdated(r, written.front(), written.back());
+        return written;
     }
 
     void cellUpdated(int r, int c1, int c2) {
@@ -652,12 +691,21 @@ void FlexGrid::fitHeaderHeight(int first, int last) {
     // header has already (one heading changed or resized only grows it).
     const bool all = first < 0;
     int need = all ? pixelsFromTwips(headerHeightTwips_, this, Qt::Vertical) : h->height();
+    if (headingFont_ != h->font()) {
+        headingFont_ = h->font();
+        headingFits_.clear();
+    }
+    if (headingFits_.size() < size_t(Cols())) headingFits_.resize(size_t(Cols()));
     for (int c = all ? 0 : first; c < Cols() && (all || c <= last); ++c) {
         if (isColumnHidden(c) || h->sectionSize(c) <= 2 * margin) continue;
         const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         if (text.isEmpty()) continue;
-        const QRect r = fm.boundingRect(QRect(0, 0, h->sectionSize(c) - 2 * margin, 100000), Qt::TextWordWrap, text);
-        need = std::max(need, r.height() + 2 * margin);
+        HeadingFit& fit = headingFits_[size_t(c)];
+        const int width = h->sectionSize(c) - 2 * margin;
+        if (fit.width != width || fit.text != text) {
+            fit = {text, width, fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()};
+        }
+        need = std::max(need, fit.height + 2 * margin);
     }
     if (h->height() != need) h->setFixedHeight(need);
 }
@@ -752,8 +800,18 @@ void FlexGrid::setFixedCols(int cols) {
 
 QString FlexGrid::TextMatrix(int row, int col) const { return model_->text(row, col); }
 
+QStringList FlexGrid::rowCells(int row) const {
+    if (row < 0 || row >= Rows()) return {};
+    const QStringList& cells = model_->rows_[size_t(row)];
+    return cells.size() > Cols() ? cells.mid(0, Cols()) : cells;
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     if (model_->setText(row, col, text)) emit cellChanged(row, col);
+}
+
+void FlexGrid::setRowCells(int row, const QStringList& cells) {
+    for (const int col : model_->setRowText(row, cells)) emit cellChanged(row, col);
 }
 
 double FlexGrid::ValueMatrix(int row, int col) const {
@@ -1107,6 +1165,34 @@ void FlexGrid::setCellBlankText(int row, int col, const QString& text) {
 QString FlexGrid::CellBlankText(int row, int col) const {
     const QString* t = model_->blankText_.get(row, col);
     return t ? *t : QString();
+}
+
+// Painting -----------------------------------------------------------------
+
+void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // Qt's own way for one cell, while a cell of its own editing is open (it
+    // writes the change into the editor), for a hidden grid and for a reader
+    // of the screen (told of the change).
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid() || state() == EditingState ||
+        !isVisible() || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const int first = rowAt(0);
+    if (first < 0) return;   // no row in view
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0) last = model_->rowCount() - 1;
+    const int r1 = std::max(topLeft.row(), first), r2 = std::min(bottomRight.row(), last);
+    if (r1 > r2) return;
+    // The rows' band across the view: a hidden column within the block
+    // needs no place of its own.
+    const int x1 = topLeft.column() <= columnAt(0) ? 0 : std::max(0, columnViewportPosition(topLeft.column()));
+    const int right = columnViewportPosition(bottomRight.column());
+    const int x2 = right < 0 || bottomRight.column() >= columnAt(viewport()->width() - 1)
+                       ? viewport()->width()
+                       : right + columnWidth(bottomRight.column());
+    const int y1 = rowViewportPosition(r1), y2 = rowViewportPosition(r2) + rowHeight(r2);
+    if (x2 > x1 && y2 > y1) viewport()->update(QRect(x1, y1, x2 - x1, y2 - y1));
 }
 
 // Geometry -----------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -55,6 +56,15 @@ public:
     // Cells. Reading outside the grid gives ""; writing outside is ignored.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // The cells of row `row` as the grid holds them, shared with the grid
+    // rather than copied (a row may hold fewer cells than Cols(): the
+    // cells past its end read ""); empty outside the grid.
+    QStringList rowCells(int row) const;
+    // Writes the cells of data row `row` that differ from `cells` (as
+    // setTextMatrix of each would; cells past `cells` stay): the view told
+    // once for the row, then cellChanged for each cell written, in column
+    // order.
+    void setRowCells(int row, const QStringList& cells);
     // The number at the start of the cell's text, 0 when there is none.
     double ValueMatrix(int row, int col) const;
     QString Text() const;                 // of the current cell
@@ -264,6 +274,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // A change of several cells repaints only the part of them in view (Qt
+    // repaints the whole view for it): a row's shades or a column written
+    // as a cell is committed leave the rest of the screen as it is.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -304,6 +319,16 @@ private:
     int trailRow_ = -1;
     std::vector<int> cameFrom_;
     int listRow_ = -1, listCol_ = -1;   // markListOffered
+    // Each heading's wrapped height at the width and font it was measured
+    // at: a heading coloured again (on every cell entered) is not laid out
+    // again to fit the header.
+    struct HeadingFit {
+        QString text;
+        int width = -1;
+        int height = 0;
+    };
+    std::vector<HeadingFit> headingFits_;
+    QFont headingFont_;
 };
 
 // A text box (or combo box) laid over one cell of a grid while the cell is

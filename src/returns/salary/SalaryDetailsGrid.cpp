@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -323,15 +324,20 @@ void SalaryDetailsGrid::SetSal_GrdCols() {
 
 // ---------------------------------------------------------------- rows
 
+// The row's cells shared with the grid, copied only where the row is not
+// of the layout's width (a row the grid has not filled out).
 SalaryRow SalaryDetailsGrid::rowAt(int row) const {
-    SalaryRow r(layout_.columns, QString());
-    for (int c = 0; c < layout_.columns; ++c) r[c] = grid_->TextMatrix(row, c);
+    SalaryRow r = grid_->rowCells(row);
+    if (r.size() != layout_.columns) r.resize(layout_.columns);
     return r;
 }
 
+// Only the cells that differ are written, the view told once for the row;
+// a row nothing was written into since rowAt shares its cells with the grid
+// and is passed over whole.
 void SalaryDetailsGrid::writeRow(int row, const SalaryRow& cells) {
-    for (int c = 0; c < layout_.columns && c < cells.size(); ++c)
-        if (grid_->TextMatrix(row, c) != cells[c]) grid_->setTextMatrix(row, c, cells[c]);
+    if (grid_->rowCells(row).isSharedWith(cells)) return;
+    grid_->setRowCells(row, cells.size() > layout_.columns ? cells.mid(0, layout_.columns) : cells);
 }
 
 SalaryRows SalaryDetailsGrid::rows() const {
@@ -351,15 +357,18 @@ void SalaryDetailsGrid::LoadSalaryPage() {
     const StatementKey k = key();
     db::Connection& c = host_.connection();
     SalaryRows rows = this->rows();
-    // The bar moves by steps of half a percent: a bar told of every row
+    // The bar moves by steps of half a percent, and at most every 40 ms
+    // (it paints itself at once when told): a bar told of every row
     // spends more on working out its own picture than the row takes.
     long long step = -1;
     int range = -1;
-    const Progress progress = [this, &step, &range](int value, int maximum) {
+    QElapsedTimer shown;
+    const Progress progress = [this, &step, &range, &shown](int value, int maximum) {
         const long long now = maximum > 0 ? 200LL * value / maximum : value;
-        if (maximum == range && now == step && value != maximum) return;
+        if (maximum == range && value != maximum && (now == step || shown.elapsed() < 40)) return;
         range = maximum;
         step = now;
+        shown.start();
         host_.showProgress(value, maximum);
     };
     try {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "qtprint.h"
+#include <functional>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -520,4 +522,143 @@ TEST(FlexGrid, InsertedRowTakesTheCursorAndAnEditorFollowsItsRow) {
     EXPECT_EQ(QApplication::focusWidget(), &g);
     EXPECT_EQ(g.Rows(), 6);
     for (int row = 1; row < g.Rows(); ++row) EXPECT_FALSE(g.TextMatrix(row, 1).contains(u'7')) << row;
+}
+
+// Single cells' looks kept by row: each follows its row through rows
+// removed and inserted, goes with its row or column when the grid shrinks,
+// and is the one set last, over a block or another look of the cell.
+TEST(FlexGrid, CellLooksKeptByRowFollowTheirRows) {
+    FlexGrid g;
+    fill(g, 300, 80);
+    const QColor red(192, 0, 0), grey(128, 128, 128), blue(0, 102, 153);
+    for (int r = 1; r < 250; ++r) g.setCellForeColor(r, r % 80, r % 2 ? grey : blue);
+    g.setCellBlankText(7, 3, QStringLiteral("50000.00"));
+    const auto lookOf = [](int r) { return r % 2 ? QColor(128, 128, 128) : QColor(0, 102, 153); };
+    for (int r = 1; r < 250; ++r) {
+        ASSERT_EQ(g.CellForeColor(r, r % 80), lookOf(r)) << r;
+        ASSERT_FALSE(g.CellForeColor(r, (r + 1) % 80).isValid()) << r;
+    }
+    g.removeItem(10);   // rows 11.. move up by one
+    EXPECT_EQ(g.CellForeColor(10, 11), lookOf(11));
+    EXPECT_EQ(g.CellForeColor(248, 249 % 80), lookOf(249));
+    EXPECT_FALSE(g.CellForeColor(249, 250 % 80).isValid());
+    g.addItem(QStringLiteral("new"), 5);   // rows 5.. move down by one
+    EXPECT_FALSE(g.CellForeColor(5, 5).isValid());
+    EXPECT_EQ(g.CellForeColor(6, 5), lookOf(5));
+    EXPECT_EQ(g.CellBlankText(8, 3), QStringLiteral("50000.00"));
+    EXPECT_EQ(g.model()->index(7, 3).data(Qt::DisplayRole).toString(), QStringLiteral("7,3"));   // its own text
+    g.setRows(100);
+    g.setRows(300);
+    EXPECT_EQ(g.CellForeColor(99, 99 % 80), lookOf(99));       // back at its place
+    EXPECT_FALSE(g.CellForeColor(120, 120 % 80).isValid());   // gone with its row
+    g.setCols(40);
+    g.setCols(80);
+    EXPECT_FALSE(g.CellForeColor(51, 51).isValid());          // gone with its column
+    EXPECT_EQ(g.CellForeColor(31, 31), lookOf(31));
+
+    g.setCellForeColor(0, 0, 0, g.Cols() - 1, red);   // a heading of 80 columns, a block
+    g.setCellForeColor(0, 79, grey);
+    g.setCellForeColor(31, 31, blue);
+    g.setCellForeColor(1, 0, 40, 79, red);            // a block over rows of single looks
+    g.setCellForeColor(20, 20, grey);
+    EXPECT_EQ(g.CellForeColor(31, 31), red);
+    EXPECT_EQ(g.CellForeColor(20, 20), grey);
+    EXPECT_EQ(g.CellForeColor(81, 1), lookOf(81));
+    EXPECT_EQ(g.model()->headerData(79, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), grey);
+    EXPECT_EQ(g.model()->headerData(78, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), red);
+    g.removeItem(20);
+    EXPECT_EQ(g.CellForeColor(20, 20), red);
+    g.clearStyles();
+    EXPECT_FALSE(g.CellForeColor(81, 1).isValid());
+    EXPECT_TRUE(g.CellBlankText(8, 3).isEmpty());
+}
+
+// A row written at once writes only the cells that differ, each told by
+// cellChanged in column order; a row written as it stands stays unchanged
+// since the last mark.
+TEST(FlexGrid, ARowWrittenAtOnceTellsEachCellItChanged) {
+    FlexGrid g;
+    fill(g, 5, 6);
+    g.setTextMatrix(3, 4, QString());
+    g.markRowsUnchanged();
+    std::vector<std::pair<int, int>> told;
+    QObject::connect(&g, &FlexGrid::cellChanged, [&](int r, int c) { told.emplace_back(r, c); });
+    g.setRowCells(2, g.rowCells(2));
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(g.rowUnchangedSinceMark(2));
+
+    QStringList cells = g.rowCells(3);
+    ASSERT_EQ(cells.size(), 6);
+    cells[1] = QStringLiteral("one");
+    cells[4] = QStringLiteral("four");
+    cells << QStringLiteral("past the last column");
+    g.setRowCells(3, cells);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{3, 1}, {3, 4}}));
+    EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("one"));
+    EXPECT_EQ(g.TextMatrix(3, 4), QStringLiteral("four"));
+    EXPECT_EQ(g.TextMatrix(3, 5), QStringLiteral("3,5"));
+    EXPECT_EQ(g.rowCells(3).size(), 6);
+    EXPECT_FALSE(g.rowUnchangedSinceMark(3));
+    EXPECT_TRUE(g.rowUnchangedSinceMark(4));
+    told.clear();
+    g.setRowCells(4, {QStringLiteral("4,0"), QStringLiteral("x")});   // a shorter list leaves the rest
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{4, 1}}));
+    EXPECT_EQ(g.TextMatrix(4, 5), QStringLiteral("4,5"));
+    EXPECT_TRUE(g.rowCells(9).isEmpty());
+}
+
+// A block of cells changed shows on the screen as it stands: the rows of
+// it in view are painted again (the grid paints no more than those), and
+// rows changed out of view show their change once scrolled to.
+TEST(FlexGrid, ABlockChangedIsPaintedWhereItIsInView) {
+    FlexGrid g;
+    fill(g, 400, 12);
+    g.resize(600, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QApplication::processEvents();
+    // What the view paints after a change, in the view's pixels.
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } painted;
+    g.viewport()->installEventFilter(&painted);
+    const auto paintedAfter = [&](const std::function<void()>& change) {
+        QApplication::processEvents();
+        painted.region = QRegion();
+        change();
+        QApplication::processEvents();
+        return painted.region;
+    };
+    const auto inView = [&](int row, int col) {
+        return g.cellRect(row, col).translated(-g.viewport()->mapTo(&g, QPoint(0, 0))).adjusted(1, 1, -1, -1);
+    };
+    const QColor yellow(255, 255, 0), green(0, 160, 0);
+    ASSERT_TRUE(g.ColIsVisible(4));
+    QRegion r = paintedAfter([&] { g.setCellBackColor(3, 2, 5, 9, yellow); });
+    for (int row = 3; row <= 5; ++row)
+        for (const int col : {2, 3, 4}) EXPECT_TRUE(r.contains(inView(row, col))) << row << "," << col;
+    EXPECT_FALSE(r.intersects(inView(8, 3)));
+    r = paintedAfter([&] { g.setCellBackColor(300, 0, 310, 11, green); });   // out of view
+    EXPECT_FALSE(r.intersects(inView(8, 3)));
+    g.setTopRow(299);
+    QApplication::processEvents();
+    EXPECT_EQ(g.model()->index(304, 1).data(Qt::BackgroundRole).value<QBrush>().color(), green);
+    // A whole column shaded while scrolled sideways and down; a row written
+    // at once.
+    g.setLeftCol(6);
+    ASSERT_TRUE(g.ColIsVisible(8));
+    r = paintedAfter([&] { g.setCellBackColor(1, 8, g.Rows() - 1, 8, yellow); });
+    for (const int row : {299, 305, 310}) EXPECT_TRUE(r.contains(inView(row, 8))) << row;
+    r = paintedAfter([&] {
+        QStringList cells = g.rowCells(302);
+        cells[7] = QStringLiteral("seven");
+        cells[9] = QStringLiteral("nine");
+        g.setRowCells(302, cells);
+    });
+    for (const int col : {7, 8, 9}) EXPECT_TRUE(r.contains(inView(302, col))) << col;
+    EXPECT_FALSE(r.intersects(inView(304, 7)));
 }

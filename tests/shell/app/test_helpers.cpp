@@ -279,3 +279,33 @@ TEST_F(Helpers, CenterFormKeepsALargeWindowInsideTheWorkArea) {
     ASSERT_TRUE(DIZO_Main::CenterForm(&large));
     EXPECT_EQ(large.pos(), area.topLeft());
 }
+
+// A column's tip goes to the free place nearest the cell it is about,
+// clear of every control by a gap: here just past the end of a box below
+// the grid (worked out by hand on the raster the panel is placed on), and,
+// for a cell clear of every control, level with it where it begins (the
+// first place of the raster that reaches the cell's top).
+TEST_F(Helpers, ShowTipTakesTheNearestFreePlacePastTheControlsInTheWay) {
+    QWidget page;
+    page.resize(400, 300);
+    auto* grid = new QWidget(&page);
+    grid->setGeometry(0, 0, 300, 100);
+    auto* box = new QWidget(&page);
+    box->setGeometry(0, 100, 51, 100);   // x 0 to 50
+    auto* tip = new QLabel(QStringLiteral("What the column takes"), &page);
+    tip->resize(80, 30);
+    const int gap = std::max(3, DIZO_Main::TwipsToPixelsX(60)), step = std::max(4, DIZO_Main::TwipsToPixelsX(60));
+    // The first place of the raster more than a gap past an edge.
+    const auto past = [&](int edge) { return (edge + gap) / step * step + step; };
+
+    DIZO_Main::ShowTip(tip, tip->text(), QRect(10, 10, 20, 20));
+    EXPECT_TRUE(tip->isVisibleTo(&page));
+    EXPECT_EQ(tip->pos(), QPoint(past(50), past(99)));
+    EXPECT_FALSE(tip->geometry().adjusted(-gap, -gap, gap, gap).intersects(grid->geometry()));
+    EXPECT_FALSE(tip->geometry().adjusted(-gap, -gap, gap, gap).intersects(box->geometry()));
+
+    box->setGeometry(0, 100, 51, 60);    // y 100 to 159
+    grid->setGeometry(0, 0, 300, 60);
+    DIZO_Main::ShowTip(tip, tip->text(), QRect(150, 200, 20, 20));
+    EXPECT_EQ(tip->pos(), QPoint(150 / step * step, (200 - 30) / step * step + step));
+}
