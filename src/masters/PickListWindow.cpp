@@ -22,6 +22,12 @@ namespace {
 int px(int twips) { return tds::ui::pixelsFromTwips(twips, nullptr, Qt::Horizontal); }
 int py(int twips) { return tds::ui::pixelsFromTwips(twips, nullptr, Qt::Vertical); }
 constexpr int kKeyRole = Qt::UserRole + 1;
+// The frame the window manager put around a shown window (none known: 0).
+QMargins frameOf(const QWidget* w) {
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 }
 
 RunError::RunError(int number, const char* text) : tds::db::DbError(QString::fromUtf8(text), number) {}
@@ -288,8 +294,12 @@ void PickListWindow::chooseByTab(const QKeyEvent& key, bool inList) {
 void PickListWindow::setVisible(bool visible) {
     if (visible && !isVisible()) {
         opener_ = QApplication::focusWidget();
+        if (opener_ && opener_->window() == this) opener_.clear();
         // At the field it was opened from, wherever its caller reckoned.
-        if (opener_ && opener_->window() != this) DIZO_Main::PlaceAtField(this, opener_);
+        if (opener_) DIZO_Main::PlaceAtField(this, opener_);
+        // The frame that placing reckoned with: the list's own once shown
+        // before, else the one its field's window has.
+        placedFrame_ = !frameOf(this).isNull() ? frameOf(this) : opener_ ? frameOf(opener_->window()) : QMargins();
     }
     QDialog::setVisible(visible);
     if (!visible) {
@@ -308,6 +318,22 @@ void PickListWindow::setVisible(bool visible) {
         txtFind_->setFocus();
         txtFind_->insert(key.toUpper());
     }
+}
+
+bool PickListWindow::event(QEvent* e) {
+    const bool handled = QDialog::event(e);
+    // Activated, the list has the frame the window manager gave it: placed
+    // with another (the guess before the first show), it is placed again.
+    if (e->type() == QEvent::WindowActivate && isVisible() && opener_ && !placing_) {
+        const QMargins frame = frameOf(this);
+        if (!frame.isNull() && frame != placedFrame_) {
+            placedFrame_ = frame;
+            placing_ = true;
+            DIZO_Main::PlaceAtField(this, opener_);
+            placing_ = false;
+        }
+    }
+    return handled;
 }
 
 void PickListWindow::tellNothingToChoose(const QString& why) {

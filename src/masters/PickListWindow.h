@@ -19,6 +19,7 @@
 // box and keeps that entry chosen. Delete and Backspace never complete the text again.
 #include <exception>
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     bool highlighted() const;
     QTreeWidget* list() const { return lstList_; }
     const QString& windowName() const { return name_; }
+    // The field the shown list was opened from (it opens at it); null
+    // while it is hidden.
+    QWidget* openedFrom() const { return opener_; }
 
     // The chosen value; emptied by every Show method before it fills the list.
     QString ReturnValue;
@@ -107,6 +111,10 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Once shown, placed at its field again whenever the frame the window
+    // manager gave it differs from the one it was placed with (before the
+    // first show that frame is only a guess).
+    bool event(QEvent* event) override;
 public:
     // A list opened by a key typed into a grid cell or a box starts its find
     // text with that key (once shown, so that the focus given then keeps it).
@@ -134,6 +142,8 @@ private:
     QTreeWidget* lstList_ = nullptr;
     QSet<QString> keys_;
     QPointer<QWidget> opener_;   // had the focus when the list opened
+    QMargins placedFrame_;       // the frame it was last placed at its field with
+    bool placing_ = false;
 };
 
 } // namespace tds::masters

@@ -169,6 +169,14 @@ void SetMinorHeadList(tds::ui::FlexGrid& grid, int col) {
                          GetTypeOfPaymentCode(kPayable) + QLatin1Char('|') + GetTypeOfPaymentCode(kRegular));
 }
 
+void DefaultMinorHead(tds::ui::FlexGrid& grid, int row, int headCol, int codeCol) {
+    if (headCol < 0 || row < grid.FixedRows() || row >= grid.Rows()) return;
+    if (!grid.TextMatrix(row, headCol).trimmed().isEmpty()) return;
+    if (codeCol >= 0 && !grid.TextMatrix(row, codeCol).trimmed().isEmpty()) return;
+    grid.setTextMatrix(row, headCol, kPayable);
+    if (codeCol >= 0) grid.setTextMatrix(row, codeCol, GetTypeOfPaymentCode(kPayable));
+}
+
 QString GetTypeOfPaymentName(int code) {
     if (code == 200) return kPayable;
     if (code == 400) return kRegular;

@@ -50,6 +50,13 @@ QString GetTypeOfPaymentCode(const QString& text);   // "200", "400" or ""
 // The minor heads as a grid column's list, each typed by its name or its
 // code ("200" chooses "TDS/TCS Payable by Taxpayer").
 void SetMinorHeadList(tds::ui::FlexGrid& grid, int col);
+// A challan row the user begins, its serial typed into a row that had none,
+// takes the minor head of tax paid by the taxpayer ("200", the head of all
+// but a regular assessment's challans) where it holds no minor head yet.
+// Every challan grid calls it from the commit of a typed serial, and only
+// there: a minor head typed or chosen, and the rows read from a file or the
+// data file, are never changed by it. `codeCol` -1: a grid without a code.
+void DefaultMinorHead(tds::ui::FlexGrid& grid, int row, int headCol, int codeCol);
 QString GetTypeOfPaymentName(int code);              // "" for other codes
 // The type of tax applicable is stored as the deductor's words have it
 // ("Company Deductees"); a grid shows it in its form's words ("Company

@@ -112,7 +112,7 @@ TEST_F(SalaryToCertificate, PartBGivesTheChapterVIAAggregateAndTheTaxableIncomeO
     type(*w, 1, SD::Sal17_1, QStringLiteral("720000"));
     // 7,20,000 - 52,500 - 1,15,000 = 5,52,500: 12,500 + 20% of 52,500.
     EXPECT_EQ(g.TextMatrix(1, SD::TaxableIncome), QStringLiteral("552500.00"));
-    EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("23000"));
+    EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("23000.00"));
     press(w->cmdSaveSalary);
     ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM FORM_16_Annual WHERE dEcode = 11")).toInt(), 1);
     delete w;

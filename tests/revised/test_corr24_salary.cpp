@@ -573,14 +573,14 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
         const char *taxable, *tax, *surcharge, *cess, *payable;
     };
     const Case cases[] = {
-        {"2024", "No", "Male", "1000000", "50000", "", "", "950000.00", "52500", "0", "2100", "54600"},
-        {"2024", "Yes", "Woman", "1000000", "50000", "150000", "", "800000.00", "72500", "0", "2900", "75400"},
-        {"2025", "No", "Male Senior", "1300000", "75000", "", "", "1225000.00", "85000", "0", "3400", "88400"},
-        {"2025", "Yes", "Male Senior", "800000", "50000", "100000", "25000", "625000.00", "35000", "0", "1400", "36400"},
-        {"2025", "No", "Woman", "6075000", "75000", "", "", "6000000.00", "1490000", "149000", "65560", "1704560"},
+        {"2024", "No", "Male", "1000000", "50000", "", "", "950000.00", "52500.00", "0.00", "2100.00", "54600.00"},
+        {"2024", "Yes", "Woman", "1000000", "50000", "150000", "", "800000.00", "72500.00", "0.00", "2900.00", "75400.00"},
+        {"2025", "No", "Male Senior", "1300000", "75000", "", "", "1225000.00", "85000.00", "0.00", "3400.00", "88400.00"},
+        {"2025", "Yes", "Male Senior", "800000", "50000", "100000", "25000", "625000.00", "35000.00", "0.00", "1400.00", "36400.00"},
+        {"2025", "No", "Woman", "6075000", "75000", "", "", "6000000.00", "1490000.00", "149000.00", "65560.00", "1704560.00"},
         // 2026, new regime, 12,10,000: 61,500 less the rebate of 51,500 that
         // leaves the 10,000 above 12 lakh; cess 4% of it.
-        {"2026", "No", "Male", "1285000", "75000", "", "", "1210000.00", "61500", "0", "400", "61900"},
+        {"2026", "No", "Male", "1285000", "75000", "", "", "1210000.00", "61500.00", "0.00", "400.00", "61900.00"},
     };
     Dialogs d;
     for (const Case& t : cases) {
@@ -613,14 +613,14 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
     // 9,00,000 less the blank standard deduction's 50,000: 8,50,000; 20%
     // above 5 lakh: 70,000; cess 2,800.
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("70000"));
-    EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("2800"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("70000.00"));
+    EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("2800.00"));
     State().PrevEnd = QStringLiteral("2027");
     d.ok();
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(d.messages().size(), 1);
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2027")));
-    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("70000"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("70000.00"));
 }
 
 namespace {
@@ -784,16 +784,16 @@ TEST_F(Corr24Salary, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     // cess 6,510: 1,69,260.
     tds::test::clickCell(*tab.g, 1, S::AmtSal);
     pressOnWindow(tab.g, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750.00", "0.00", "0.00", "6510.00", "169260.00"}));
     EXPECT_TRUE(taxTip(tab, 1).contains(kComputed));
 
     // The new regime counts neither the house rent, the tax on employment,
     // the 80C nor the 80D: 15,00,000 less 50,000: 14,50,000: 60,000 + 15%
     // of 2,50,000 = 97,500; cess 3,900. Back to the old regime, 1,62,750.
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "No");
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1450000.00", "97500", "0.00", "0", "3900", "101400.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1450000.00", "97500.00", "0.00", "0.00", "3900.00", "101400.00"}));
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "Yes");
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750.00", "0.00", "0.00", "6510.00", "169260.00"}));
 }
 
 namespace {
@@ -879,7 +879,7 @@ TEST_F(Corr24Salary, APastedRowCarriesEveryEntryOfTheCopiedRow) {
     // 15,00,000 + 20,000 + 30,000 less 5,000 + 1,00,000 and 52,500, less
     // 1,50,000 + 25,000 + 10,000 of chapter VI-A: 12,07,500; 1,12,500 + 30%
     // of 2,07,500 = 1,74,750; cess 6,990: 1,81,740.
-    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750", "0.00", "0", "6990", "181740.00"}));
+    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750.00", "0.00", "0.00", "6990.00", "181740.00"}));
     const QStringList copied = [&] {
         QStringList r;
         for (int c = 0; c < S::Count; ++c) r << tab.cell(1, c);
@@ -911,7 +911,7 @@ TEST_F(Corr24Salary, APastedRowCarriesEveryEntryOfTheCopiedRow) {
     pressOnWindow(tab.g, Qt::Key_F4);
     EXPECT_EQ(d.messages().size(), asked + 1);
     EXPECT_EQ(tab.cell(3, S::TotTaxInc), QStringLiteral("1207500.00"));
-    EXPECT_EQ(tab.cell(3, S::IncTotal), QStringLiteral("181740"));
+    EXPECT_EQ(tab.cell(3, S::IncTotal), QStringLiteral("181740.00"));
 }
 
 // The regime column speaks the same words in the statement editor's salary
@@ -1340,8 +1340,8 @@ TEST_F(Corr24Salary, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                                           S::DtEmpFrom, S::DtEmpTo, S::AmtSal, S::TotTaxInc, S::IncTaxonTot,
                                                           S::IncEdCess, S::NetTax})
                       .mid(2),
-                  (QStringList{QStringLiteral("Add VIJAY SHAH Yes Male Senior 01/04/2023 31/03/2024 800000.00 750000.00 60000 2400 62400.00"),
-                               QStringLiteral("Add ASHA RAO  Woman 01/05/2023  750000.00 700000.00 25000 1000 26000.00")}));
+                  (QStringList{QStringLiteral("Add VIJAY SHAH Yes Male Senior 01/04/2023 31/03/2024 800000.00 750000.00 60000.00 2400.00 62400.00"),
+                               QStringLiteral("Add ASHA RAO  Woman 01/05/2023  750000.00 700000.00 25000.00 1000.00 26000.00")}));
         got.rows = tds::test::shownRows(g);
         got.totals << w->lbltotalsalary->text() << w->lbltottax->text();
         tds::test::mousePress(w->cmdSaveSalary);

@@ -658,6 +658,29 @@ TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
               QStringLiteral("2023-09-30|2023-10-15"));
 }
 
+// A challan the correction adds, its serial typed by keys into an "Add"
+// row, takes the minor head 200 (tax paid by the taxpayer); a filed
+// challan's minor head stays as filed whatever is typed over its serial.
+TEST_F(CorrWindow, AnAddedChallanRowTakesMinorHead200) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    auto* g = w->Flx1;
+    ASSERT_EQ(g->TextMatrix(2, w->ChColMinorHeadCode), QStringLiteral("400"));
+    tds::test::typeIntoDropDown(*g, 2, w->ChColUpdtMode, QStringLiteral("u"));
+    ASSERT_EQ(g->TextMatrix(2, w->ChColUpdtMode), QStringLiteral("Update"));
+    tds::test::typeIntoCellOnWindow(*g, 2, w->ChColSrNo, QStringLiteral("8"));
+    EXPECT_EQ(g->TextMatrix(2, w->ChColSrNo), QStringLiteral("8"));
+    EXPECT_EQ(g->TextMatrix(2, w->ChColMinorHeadCode), QStringLiteral("400"));
+    tds::test::typeIntoDropDown(*g, 3, w->ChColUpdtMode, QStringLiteral("a"));
+    ASSERT_EQ(g->TextMatrix(3, w->ChColUpdtMode), QStringLiteral("Add"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColMinorHead), QString());
+    tds::test::typeIntoCellOnWindow(*g, 3, w->ChColSrNo, QStringLiteral("3"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColSrNo), QStringLiteral("3"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColMinorHead).toStdString(), "TDS/TCS Payable by Taxpayer");
+    EXPECT_EQ(g->TextMatrix(3, w->ChColMinorHeadCode).toStdString(), "200");
+}
+
 // A list opened from an empty cell by a key that types nothing (Space)
 // takes no entry on Enter: the first row shows where the list starts, and
 // only a row the user moves to or types is taken.

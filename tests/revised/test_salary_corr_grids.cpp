@@ -808,15 +808,15 @@ TEST_F(Corr24Grids, SalaryArithmeticByYearEndAsInTheMainEditor) {
         EXPECT_EQ(g.TextMatrix(1, S::TotAmtDed), QString::fromLatin1(t.via));
         EXPECT_EQ(g.TextMatrix(1, S::TotTaxInc), QString::fromLatin1(t.taxable));
         EXPECT_EQ(g.TextMatrix(1, S::Ded_80CCE), QStringLiteral("160000.00"));
-        EXPECT_EQ(g.TextMatrix(1, S::Ded80_Total), QStringLiteral("150000"));
-        EXPECT_EQ(g.TextMatrix(1, S::IncTotal), QStringLiteral("12346"));
+        EXPECT_EQ(g.TextMatrix(1, S::Ded80_Total), QStringLiteral("150000.00"));
+        EXPECT_EQ(g.TextMatrix(1, S::IncTotal), QStringLiteral("12346.00"));
         EXPECT_EQ(g.TextMatrix(1, S::Sec10_Total), QStringLiteral("40000.00"));
         // The gross total with the fund's repayment needs no answer here.
         const QString gross = g.TextMatrix(1, S::GrInc);
         EXPECT_EQ(tds::values::numericValue(g.TextMatrix(1, S::GrsTotalInclSAF)),
                   tds::values::numericValue(gross) + tds::Decimal(1000));
-        // Empty rows: only the 80C aggregate shows.
-        EXPECT_EQ(g.TextMatrix(2, S::Ded80_Total), QStringLiteral("0.00"));
+        // Empty rows stay empty: nothing to work a figure from.
+        EXPECT_EQ(g.TextMatrix(2, S::Ded80_Total), QString());
         EXPECT_EQ(g.TextMatrix(2, S::TotTaxInc), QString());
         EXPECT_EQ(g.TextMatrix(2, S::GrsTotalInclSAF), QString());
     }

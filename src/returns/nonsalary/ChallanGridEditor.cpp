@@ -637,9 +637,12 @@ bool ChallanGridEditor::commitEditor() {
         return false;
     };
     bool stored = false;
+    // A serial typed into a row without one begins a challan.
+    const bool begins = col == c.srNo && g->TextMatrix(row, col).trimmed().isEmpty() && !text.trimmed().isEmpty();
     if (col == c.srNo || col == c.challanNo || col == c.bsrCode || col == c.chequeNo || col == c.bankName ||
         col == c.receipt24G || col == c.ddoSeqNo || col == c.remarks) {
         g->setTextMatrix(row, col, text);
+        if (begins) DIZO_Main::DefaultMinorHead(*g, row, c.minorHead, c.minorHeadCode);
         stored = true;
     } else if (isAmountColumn(col)) {
         // "12,500" is no amount: told, never stored as the 12 it begins with.

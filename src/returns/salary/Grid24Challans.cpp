@@ -288,7 +288,7 @@ void Grid24Challans::enterMove() {
         g.setCol(g.TextMatrix(row, Chl::BookEntry).toUpper() == QLatin1String("Y") ? Chl::RecNo24G : Chl::MinorHead);
         return;
     case Chl::RecNo24G: g.setCol(Chl::DDOSeqNo); return;
-    case Chl::DDOSeqNo: g.setCol(Chl::ChqDate); return;
+    case Chl::DDOSeqNo: g.setCol(Chl::MinorHead); return;
     case Chl::MinorHead:
     case Chl::MinorHeadCode: g.setCol(Chl::Remarks); return;
     case Chl::Remarks: g.setCol(Chl::ChqDate); return;
@@ -381,7 +381,10 @@ bool Grid24Challans::storeTyped(int row, int col, const QString& text) {
     }
     if (!refusal.isEmpty()) return refuse(refusal, col);
     if (store) {
+        // A serial typed into a row without one begins a challan.
+        const bool begins = col == Chl::SrNo && isBlank(g.TextMatrix(row, col)) && !isBlank(value);
         g.setTextMatrix(row, col, value);
+        if (begins) DIZO_Main::DefaultMinorHead(g, row, Chl::MinorHead, Chl::MinorHeadCode);
         if (row == g.Rows() - 1) g.addItem(QString());
         if (moveDown) g.setRow(std::min(g.Row() + 1, g.Rows() - 1));
     }

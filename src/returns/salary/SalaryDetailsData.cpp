@@ -93,17 +93,10 @@ QString amountCell(const Value& v) {
 
 QString textCell(const Value& v) { return v.toText(); }
 
+bool isNumberCell(const QString& t) { return Decimal::parse(t.trimmed()).has_value(); }
+
 QString recNoCell(const Value& v) { return v.isNull() ? QStringLiteral("0") : v.toText(); }
 
-void zeroToEmpty(SalaryRow& row, int col) {
-    if (num(row, col).isZero()) row[col] = QString();
-}
-
-// A derived amount: "#0.00", empty when it shows as zero.
-void setAmount(SalaryRow& row, int col, Decimal v) {
-    row[col] = V::formatAmount(v);
-    zeroToEmpty(row, col);
-}
 
 long long masterKey(const SalaryRow& row) { return whole(num(row, SD::HiddenDecode)); }
 
@@ -691,6 +684,8 @@ Decimal cellValue(const SalaryRow& row, int col) { return num(row, col); }
 
 QString plainNumber(Decimal v) { return v.toShortString(); }
 
+QString FigureText(Decimal v) { return V::formatAmount(v); }
+
 QString categoryText(const QString& code) {
     return tds::masters::categoryWords(code, tds::masters::CategoryWords::Salary);
 }
@@ -802,31 +797,46 @@ bool LoadSalaryEmployees(db::Connection& c, const StatementKey& key, SalaryRows&
         row[SD::EmpFrom] = yearStart(key);
         row[SD::EmpTo] = yearEnd(key);
         const long long deCode = masterKey(row);
-        const QString tds = plainNumber(GetYearTDS(c, key, deCode));
-        row[SD::YearTDS] = tds;
-        row[SD::TDSYear] = tds;
-        row[SD::CurrEmplrSal] = plainNumber(GetYearAmtPaid(c, key, deCode));
+        const Decimal tds = GetYearTDS(c, key, deCode);
+        row[SD::YearTDS] = plainNumber(tds);
+        row[SD::TDSYear] = FigureText(tds);
+        row[SD::CurrEmplrSal] = FigureText(GetYearAmtPaid(c, key, deCode));
     }
     return true;
 }
 
 void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     const SalaryTaxColumns t = SalaryTaxColumns::regular();
-    // The tax the page works out and the year's tax deducted it reads are
-    // written as plain numbers, a nil one as 0.
-    std::vector<int> plain = TaxCells(yearEnd, t);
-    plain.erase(std::remove(plain.begin(), plain.end(), t.rebate), plain.end());   // "#0.00", below
-    plain.push_back(SD::TDSYear);
-    // The other loaded amounts show blank when zero.
-    std::vector<int> blankWhenZero;
+    // Every loaded figure as the page shows it typed or worked: two
+    // decimals. The tax the page works out and the year's tax deducted it
+    // reads show a nil one as 0.00, as the page writes them (a row of no
+    // figure at all had no tax to work: blank); the file keeps an entry
+    // cell left blank as 0, so the other amounts show blank when zero (the
+    // page works its own figures again from them).
+    std::vector<int> worked = TaxCells(yearEnd, t);
+    worked.push_back(SD::TDSYear);
+
+    std::vector<int> entries;
     for (const StoreMap& m : kStore)
-        if (m.load == Conv::Amount && m.col >= 0 && std::find(plain.begin(), plain.end(), m.col) == plain.end())
-            blankWhenZero.push_back(m.col);
+        if (m.load == Conv::Amount && m.col >= 0 && m.col != SD::YearTDS &&
+            std::find(worked.begin(), worked.end(), m.col) == worked.end())
+            entries.push_back(m.col);
+    const std::vector<int> tax = TaxCells(yearEnd, t);
     for (SalaryRow& row : rows) {
-        for (int col : blankWhenZero)
-            if (col < row.size() && !row[col].isEmpty() && V::numericValue(row[col]).isZero()) row[col].clear();
-        for (int col : plain)
-            if (col < row.size() && !row[col].isEmpty()) row[col] = plainNumber(V::numericValue(row[col]));
+        // A row without a figure had no tax to work: its nil tax is blank.
+        bool figures = false;
+        for (int col : entries) {
+            if (col >= row.size() || row[col].trimmed().isEmpty() || !isNumberCell(row[col])) continue;
+            const Decimal v = V::numericValue(row[col]);
+            figures = figures || !v.isZero();
+            row[col] = v.isZero() ? QString() : FigureText(v);
+        }
+        for (int col : worked) {
+            if (col >= row.size() || row[col].trimmed().isEmpty() || !isNumberCell(row[col])) continue;
+            const Decimal v = V::numericValue(row[col]);
+            const bool untaxed = v.isZero() && !figures && std::find(tax.begin(), tax.end(), col) != tax.end();
+            row[col] = untaxed ? QString() : FigureText(v);
+        }
         // The rebate of a row with a tax reads "0.00" when there is none.
         if (!row[SD::IncomeTax].isEmpty() && row[SD::Rebate87A].isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
     }
@@ -963,20 +973,20 @@ bool FillEmployee(db::Connection& c, const StatementKey& key, QStringList& row, 
     row[col(SD::EmpFrom)] = yearStart(key);
     row[col(SD::EmpTo)] = yearEnd(key);
     const long long code = whole(V::numericValue(row.value(col(SD::HiddenDecode))));
-    const QString tds = plainNumber(GetYearTDS(c, key, code));
-    row[col(SD::YearTDS)] = tds;
-    row[col(SD::TDSYear)] = tds;
-    if (fill.amountPaid) row[col(SD::Sal17_1)] = plainNumber(GetYearAmtPaid(c, key, code));
+    const Decimal tds = GetYearTDS(c, key, code);
+    row[col(SD::YearTDS)] = plainNumber(tds);
+    row[col(SD::TDSYear)] = FigureText(tds);
+    if (fill.amountPaid) row[col(SD::Sal17_1)] = FigureText(GetYearAmtPaid(c, key, code));
     return found;
 }
 
 void RefillWholeYear(db::Connection& c, const StatementKey& key, SalaryRows& rows) {
     for (SalaryRow& row : rows) {
         const long long code = masterKey(row);
-        row[SD::CurrEmplrSal] = plainNumber(GetYearAmtPaid(c, key, code));
-        const QString tds = plainNumber(GetYearTDS(c, key, code));
-        row[SD::YearTDS] = tds;
-        row[SD::TDSYear] = tds;
+        row[SD::CurrEmplrSal] = FigureText(GetYearAmtPaid(c, key, code));
+        const Decimal tds = GetYearTDS(c, key, code);
+        row[SD::YearTDS] = plainNumber(tds);
+        row[SD::TDSYear] = FigureText(tds);
     }
 }
 
@@ -1321,10 +1331,14 @@ Decimal Deduction80CCC(const Decimal& typed, int yearEnd) {
 
 namespace {
 template <typename Amount> void set80CFamily(SalaryRow& row, const SalaryArithmetic& a, const Amount& n) {
+    // Worked where one of the family's cells holds an entry or counts what
+    // the law gives left blank; blank else.
+    bool worked = false;
+    for (int col : {a.c80, a.ccc80, a.ccd80, a.cch80, a.cch1_80})
+        worked = worked || (col >= 0 && (!row[col].trimmed().isEmpty() || !n(col).isZero()));
     const Decimal family = n(a.c80) + n(a.ccc80) + n(a.ccd80) + n(a.cch80) + n(a.cch1_80);
-    row[a.cce80] = V::formatAmount(family);
-    const Decimal back = num(row, a.cce80);
-    row[a.c80Family] = back <= Decimal(kFamilyLimit) ? V::formatAmount(back) : QStringLiteral("150000");
+    row[a.cce80] = worked ? FigureText(family) : QString();
+    row[a.c80Family] = worked ? FigureText(family <= Decimal(kFamilyLimit) ? family : Decimal(kFamilyLimit)) : QString();
 }
 } // namespace
 
@@ -1344,19 +1358,41 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
             if (l.col == col) return l.counted;
         return num(row, col);
     };
-    setAmount(row, a.currEmplrSal, n(a.sal17_1) + n(a.perq17_2) + n(a.profit17_3));
-    setAmount(row, a.sec10Total,
-              n(a.travel10_5) + n(a.gratuity10_10) + n(a.pension10_10A) + n(a.leave10_10AA) + n(a.hra10_13A) +
-                  n(a.special10_14) + n(a.other10));
-    setAmount(row, a.totalSalary, n(a.currEmplrSal) + n(a.prevEmplrSal));
-    setAmount(row, a.ded16Total, n(a.ded16_2) + n(a.ded16_3) + n(a.ded16_ia));
+    // A cell the row gives its figure: an entry, typed or worked, or a
+    // blank one that counts what the law gives.
+    auto given = [&](int col) {
+        if (col < 0) return false;
+        if (!row[col].trimmed().isEmpty()) return true;
+        for (const LimitedCell& l : limited)
+            if (l.col == col) return !l.counted.isZero();
+        return false;
+    };
+    // Each worked figure as the page shows every figure, a nil one 0.00;
+    // blank only where none of the cells it is worked from holds anything.
+    auto figure = [&](int col, const Decimal& v, std::initializer_list<int> from) {
+        if (col < 0) return;
+        const bool worked = std::any_of(from.begin(), from.end(), given);
+        row[col] = worked ? FigureText(v) : QString();
+    };
+    figure(a.currEmplrSal, n(a.sal17_1) + n(a.perq17_2) + n(a.profit17_3), {a.sal17_1, a.perq17_2, a.profit17_3});
+    figure(a.sec10Total,
+           n(a.travel10_5) + n(a.gratuity10_10) + n(a.pension10_10A) + n(a.leave10_10AA) + n(a.hra10_13A) +
+               n(a.special10_14) + n(a.other10),
+           {a.travel10_5, a.gratuity10_10, a.pension10_10A, a.leave10_10AA, a.hra10_13A, a.special10_14, a.other10});
+    figure(a.totalSalary, n(a.currEmplrSal) + n(a.prevEmplrSal), {a.currEmplrSal, a.prevEmplrSal});
+    figure(a.ded16Total, n(a.ded16_2) + n(a.ded16_3) + n(a.ded16_ia), {a.ded16_2, a.ded16_3, a.ded16_ia});
     // From the year end 2019 the section 10 exemptions leave the salary head
     // and the income from other sources joins the gross total.
-    setAmount(row, a.incomeSalary,
-              y >= 2019 ? n(a.totalSalary) - (n(a.ded16Total) + n(a.sec10Total)) : n(a.totalSalary) - n(a.ded16Total));
-    setAmount(row, a.grossTotal,
-              y >= 2019 ? n(a.incomeSalary) + n(a.incomeOther) + n(a.incomeOtherSrc)
-                        : n(a.incomeSalary) + n(a.incomeOther));
+    if (y >= 2019)
+        figure(a.incomeSalary, n(a.totalSalary) - (n(a.ded16Total) + n(a.sec10Total)),
+               {a.totalSalary, a.ded16Total, a.sec10Total});
+    else
+        figure(a.incomeSalary, n(a.totalSalary) - n(a.ded16Total), {a.totalSalary, a.ded16Total});
+    if (y >= 2019)
+        figure(a.grossTotal, n(a.incomeSalary) + n(a.incomeOther) + n(a.incomeOtherSrc),
+               {a.incomeSalary, a.incomeOther, a.incomeOtherSrc});
+    else
+        figure(a.grossTotal, n(a.incomeSalary) + n(a.incomeOther), {a.incomeSalary, a.incomeOther});
     set80CFamily(row, a, n);
 
     const Decimal ccf = (y == 2011 || y == 2012) ? minOf(n(a.ccf80), Decimal(20000)) : Decimal();
@@ -1364,30 +1400,27 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
     Decimal via = n(a.c80Family) + ccf + ccg + n(a.via);
     if (y >= 2019)
         via += n(a.ccd1b80) + n(a.ccd2_80) + n(a.d80) + n(a.e80) + n(a.g80) + minOf(n(a.tta80), Decimal(10000));
-    setAmount(row, a.viaTotal, via);
+    figure(a.viaTotal, via,
+           {a.c80Family, (y == 2011 || y == 2012) ? a.ccf80 : -1, y >= 2013 ? a.ccg80 : -1, a.via,
+            y >= 2019 ? a.ccd1b80 : -1, y >= 2019 ? a.ccd2_80 : -1, y >= 2019 ? a.d80 : -1, y >= 2019 ? a.e80 : -1,
+            y >= 2019 ? a.g80 : -1, y >= 2019 ? a.tta80 : -1});
 
+    // The taxable income: the gross total less chapter VI-A, never below 0.
     const Decimal gross = n(a.grossTotal);
-    if (gross > Decimal()) {
-        if (gross >= n(a.viaTotal)) setAmount(row, a.taxableIncome, gross - n(a.viaTotal));
-        else row[a.taxableIncome] = QString();   // "0", blanked as every zero
-    } else {
-        setAmount(row, a.taxableIncome, gross);
-    }
+    const Decimal taxable = gross > Decimal() ? (gross >= n(a.viaTotal) ? gross - n(a.viaTotal) : Decimal()) : gross;
+    figure(a.taxableIncome, taxable, {a.grossTotal});
 
+    // The tax payable in whole rupees, as the form states it; never below 0.
     const Decimal tax = V::roundRupees(round2(n(a.incomeTax) + n(a.surcharge) + n(a.cess)));
-    row[a.taxPayable] = tax.isNegative() ? QStringLiteral("0.00") : tax.toString(0);
-    zeroToEmpty(row, a.taxPayable);
+    figure(a.taxPayable, tax.isNegative() ? Decimal() : tax, {a.incomeTax, a.surcharge, a.cess});
 
-    setAmount(row, a.netTax,
-              y >= 2019 ? n(a.taxPayable) - (n(a.relief89) + n(a.rebate87A)) : n(a.taxPayable) - n(a.relief89));
-    // A nil net tax of a row with a taxable income is stated, as the form
-    // does: 0.00.
-    if (row[a.netTax].isEmpty() && !n(a.taxableIncome).isZero()) row[a.netTax] = QStringLiteral("0.00");
-    setAmount(row, a.totalTDS, n(a.tdsYear) + n(a.prevEmplrTDS) + n(a.safTax));
-    setAmount(row, a.shortfall, n(a.netTax) - n(a.totalTDS));
+    figure(a.netTax,
+           y >= 2019 ? n(a.taxPayable) - (n(a.relief89) + n(a.rebate87A)) : n(a.taxPayable) - n(a.relief89),
+           {a.taxPayable, a.relief89, y >= 2019 ? a.rebate87A : -1, a.taxableIncome});
+    figure(a.totalTDS, n(a.tdsYear) + n(a.prevEmplrTDS) + n(a.safTax), {a.tdsYear, a.prevEmplrTDS, a.safTax});
+    figure(a.shortfall, n(a.netTax) - n(a.totalTDS), {a.netTax, a.totalTDS});
     if (a.saf < 0 || row[a.saf] == QLatin1String("Yes"))
-        row[a.grossInclSAF] = V::formatAmount(n(a.grossTotal) + n(a.safRepaid));
-    zeroToEmpty(row, a.grossInclSAF);
+        figure(a.grossInclSAF, n(a.grossTotal) + n(a.safRepaid), {a.grossTotal, a.safRepaid});
 }
 
 bool HasTaxTable(const QString& yearEnd) { return modTax::LadderFor(yearEnd, 0, 0, 0, 0) != 0; }
@@ -1439,14 +1472,20 @@ std::vector<int> followerCells(const QString& yearEnd, const SalaryTaxColumns& t
     return cells;
 }
 
-void put(SalaryRow& row, int col, double v) { row[col] = plainNumber(Decimal::fromDouble(v)); }
+void put(SalaryRow& row, int col, double v) { row[col] = FigureText(Decimal::fromDouble(v)); }
 // The rebate as the form states it, "0.00" for none.
-void putRebate(SalaryRow& row, int col, double v) { row[col] = V::formatAmount(Decimal::fromDouble(v)); }
+void putRebate(SalaryRow& row, int col, double v) { row[col] = FigureText(Decimal::fromDouble(v)); }
 
 } // namespace
 
 bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t) {
     if (!HasTaxTable(yearEnd)) return false;
+    // A row that gives no taxable income has no tax to work: blank, as
+    // every figure with nothing to work from.
+    if (t.taxableIncome >= 0 && row[t.taxableIncome].trimmed().isEmpty()) {
+        for (int col : TaxCells(yearEnd, t)) row[col].clear();
+        return true;
+    }
     const TaxFlags f = taxFlags(row, t);
     put(row, t.incomeTax,
         modTax::CalcIncomeTax(yearEnd, num(row, t.taxableIncome).toDouble(), f.woman, f.senior, f.above80, f.oldRegime));

@@ -45,8 +45,13 @@ using Progress = std::function<void(int value, int maximum)>;
 
 // The number a cell's text begins with (0 for none).
 Decimal cellValue(const SalaryRow& row, int col);
-// A number in its shortest form ("0", "1250", "12.5").
+// A number in its shortest form ("0", "1250", "12.5"), for the hidden cells
+// that keep a figure for the program only.
 QString plainNumber(Decimal v);
+// The one text of a figure the salary page shows, typed, worked or read
+// from a file: two decimals, "60000.00", a nil figure "0.00". A figure the
+// row gives nothing to work from is left blank by its caller.
+QString FigureText(Decimal v);
 
 // The salary grid's words for a master's category code, and the code of a
 // salary grid's words (either grid's), from the one category table

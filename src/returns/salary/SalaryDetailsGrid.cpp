@@ -146,7 +146,7 @@ bool isNumberText(const QString& t) {
 // "#0.00" for a number; an empty text stays empty, other text as typed.
 QString formatted(const QString& t) {
     if (t.isEmpty() || !isNumberText(t)) return t;
-    return V::formatAmount(V::numericValue(t));
+    return FigureText(V::numericValue(t));
 }
 
 // The 35 columns F3 copies and F4 pastes.
@@ -410,7 +410,7 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
                 const bool grey = it != limited.end();
                 const QColor look = !grey ? QColor() : it->blank ? kCountedBlankText : kNotCountedText;
                 if (grid_->CellForeColor(r, col) != look) grid_->setCellForeColor(r, col, look);
-                const QString shown = grey && it->blank ? V::formatAmount(it->counted) : QString();
+                const QString shown = grey && it->blank ? FigureText(it->counted) : QString();
                 if (grid_->CellBlankText(r, col) != shown) grid_->setCellBlankText(r, col, shown);
             }
         };
@@ -1047,11 +1047,11 @@ void SalaryDetailsGrid::commit() {
             if (col == layout_.arithmetic.ccc80) {
                 const Decimal typed = V::numericValue(value);
                 const Decimal allowed = Deduction80CCC(typed, key().yearNumber());
-                if (allowed != typed) grid_->setTextMatrix(row, col, plainNumber(allowed));
+                if (allowed != typed) grid_->setTextMatrix(row, col, FigureText(allowed));
             }
             if (col == layout_.salaryTotalAfter) {
                 grid_->setTextMatrix(row, layout_.salaryTotal,
-                                     V::formatAmount(V::numericValue(grid_->TextMatrix(row, layout_.salaryCurrent)) +
+                                     FigureText(V::numericValue(grid_->TextMatrix(row, layout_.salaryCurrent)) +
                                                      V::numericValue(grid_->TextMatrix(row, layout_.salaryPrevious))));
             } else if (inList(layout_.family80C, col)) {
                 SalaryRow cells = rowAt(row);

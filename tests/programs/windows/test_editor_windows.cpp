@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
+#include <algorithm>
 #include <QMessageBox>
 #include <QTimer>
 #include <QScrollArea>
@@ -23,6 +25,7 @@
 #include <memory>
 
 #include "masters/FrmDedtr.h"
+#include "masters/deductee/FrmDedtee.h"
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
 #include "platform/ui/dialogs.h"
@@ -37,6 +40,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/Startup.h"
+#include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/child_process.h"
@@ -603,6 +607,107 @@ TEST_F(EditorWindows, OnX_AWindowOpenedByACommandComesInFrontOfTheOpenOnes) {
     }
     main_->findChild<tds::masters::FrmDedtr*>(QStringLiteral("FrmDedtr"))->close();
 }
+
+// Under a window manager (a title bar and frame around every window), each
+// pick list and type-ahead opens at the field it was opened from, by the
+// frame the window manager gave it on the screen: its left edge under the
+// field's, its frame's top just below the field (or its foot just above it
+// where the screen ends): the deductor master's company list (Edit), the
+// deductee master's deductor list, the challan's section list and the
+// seller's list typed in the 27EQ editor's name box.
+TEST_F(EditorWindows, OnX_EveryListOpensAtItsFieldUnderAWindowManager) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.UnderAWindowManager";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main_->frameGeometry().top() < main_->geometry().top(); }, 10000))
+        << "no window manager framed the main window";
+    auto& services = tds::nonsalary::editorServices();
+    services.showSection = [](int left, int top, const QString& yearEnd, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, yearEnd, form);
+    };
+    auto rect = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    int shown = 0;
+    // The next list shown is looked at where the window manager put it,
+    // then closed by Esc.
+    auto atItsField = [&](const char* what) {
+        DialogScript::answerModal([&, what](QDialog& d) {
+            ++shown;
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr) << what;
+            QPointer<QWidget> field = list->openedFrom();
+            ASSERT_FALSE(field.isNull()) << what;
+            // Framed by the manager, and its last word on the place.
+            (void)QTest::qWaitFor([&] { return list->frameGeometry().top() < list->geometry().top(); }, 3000);
+            QTest::qWait(300);
+            const QRect at = DIZO_Main::FieldOnScreen(field);
+            const QRect frame = list->frameGeometry();
+            const QRect area = list->screen()->availableGeometry();
+            EXPECT_LT(frame.top(), list->geometry().top()) << what << ": no frame around the list";
+            EXPECT_TRUE(frame.top() == at.bottom() + 1 || frame.bottom() == at.top() - 1)
+                << what << ": list " << rect(frame) << ", field " << rect(at);
+            EXPECT_EQ(frame.left(), std::clamp(at.left(), area.left(), area.right() + 1 - frame.width()))
+                << what << ": list " << rect(frame) << ", field " << rect(at);
+            EXPECT_TRUE(area.contains(frame)) << what << ": list " << rect(frame);
+            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+        });
+    };
+
+    // The challan's section cell of a 26Q row: a key opens the list (the
+    // deductor picked as the fixture picks it).
+    Frm2627_Q_NewLatest* w = openNonSalary(4010);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, 1, w->ChlColSrNo, QStringLiteral("1")));
+    w->Flx1->select(1, w->ChlColSection);
+    const QRect cell = w->Flx1->cellRect(1, w->ChlColSection);
+    QTest::qWait(500);
+    atItsField("the section list");
+    tds::test::clickAndTypeOnX(w->Flx1, cell.center(), {QStringLiteral("s")}, 12);
+    ASSERT_EQ(shown, 1) << "the key opened no list";
+    DialogScript::answerMessage(MsgResult::No);
+    ASSERT_TRUE(main_->closeEditors());
+
+    services.showDeductors = [](int left, int top, bool byName) {
+        return tds::masters::frmLister::ShowDeductors(left, top, byName);
+    };
+    // The deductor master's Edit with no deductor shown opens the list.
+    Dispatcher::execute(4016);
+    auto* master = main_->findChild<tds::masters::FrmDedtr*>(QStringLiteral("FrmDedtr"));
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(master, 10000));
+    QTest::qWait(500);
+    atItsField("the company list");
+    tds::test::clickAndTypeOnX(master->cmdEdit(), {}, 12);
+    ASSERT_EQ(shown, 2) << "Edit opened no list";
+    master->close();
+
+    // The deductee master's deductor box: a key opens the list.
+    Dispatcher::execute(4017);
+    FrmDedtee* deductees = FrmDedtee::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(deductees, 10000));
+    QTest::qWait(500);
+    auto* newDeductee = deductees->findChild<QPushButton*>(QStringLiteral("CmdNew"));
+    ASSERT_NE(newDeductee, nullptr);
+    tds::test::clickAndTypeOnX(newDeductee, {}, 12);
+    ASSERT_TRUE(deductees->box(10)->isEnabled());
+    atItsField("the deductee master's deductor list");
+    tds::test::clickAndTypeOnX(deductees->box(10), {QStringLiteral("a")}, 12);
+    ASSERT_EQ(shown, 3) << "the key opened no list";
+    deductees->close();
+
+    // The 27EQ editor's seller box: a key opens the list.
+    Dispatcher::execute(4013);
+    w = Frm2627_Q_NewLatest::instance();
+    ASSERT_NE(w, nullptr);
+    QTest::qWait(500);
+    atItsField("the seller list");
+    tds::test::clickAndTypeOnX(w->Text1[0], {QStringLiteral("a")}, 12);
+    ASSERT_EQ(shown, 4) << "the key opened no list";
+    ASSERT_TRUE(main_->closeEditors());
+
+}
 } // namespace
 
 // The children above, each run in an X server of its own.
@@ -619,7 +724,8 @@ TEST(EditorWindowsOnX, AsUsersMeetThem) {
 // The child above, in an X server of its own under a window manager.
 TEST(EditorWindowsOnX, UnderAWindowManager) {
     for (const char* child : {"OnX_TheMainWindowAndItsEditorsFitTheScreenWithTheirFrame",
-                              "OnX_AWindowOpenedByACommandComesInFrontOfTheOpenOnes"}) {
+                              "OnX_AWindowOpenedByACommandComesInFrontOfTheOpenOnes",
+                              "OnX_EveryListOpensAtItsFieldUnderAWindowManager"}) {
         SCOPED_TRACE(child);
         const auto end = tds::test::runChildOnXWithWindowManager(QStringLiteral("EditorWindows.") + QString::fromLatin1(child), kOnX);
         if (!end) GTEST_SKIP() << "no Xvfb, xdotool or openbox";

@@ -959,3 +959,103 @@ TEST_F(ChallanTest, TabFromAListCellGoesOnAlongTheEnterOrder) {
         closeEditor(w);
     }
 }
+
+// A challan row the user begins, its serial typed by keys into a new row,
+// takes the minor head 200 (tax paid by the taxpayer), in the 26Q, 27Q and
+// 27EQ editor alike; a minor head chosen before the serial stays, and a
+// stored challan without one is shown and left without one, also when its
+// serial is typed over.
+TEST_F(ChallanTest, ANewChallanRowTakesMinorHead200) {
+    const struct {
+        int command;
+        const char* form;
+        const char* quarter;   // the 27Q's quarters are its own
+    } forms[] = {{4010, "26", "Y"}, {4012, "27", "Q1"}, {4013, "27E", "Y"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, "
+                                    "SecCode, BBC, DtTrans, ChNo, AmtDed, BookEntry) VALUES (1, 1, '2024', ?, ?, 1, 1, "
+                                    "'194C', '0510001', '2024-07-07', '00011', 9000, 'N')"),
+                     {QString::fromLatin1(f.form), QString::fromLatin1(f.quarter)});
+        Frm2627_Q_NewLatest* w = openChallans(f.command);
+        ASSERT_NE(w, nullptr);
+        tds::ui::FlexGrid& g = *w->Flx1;
+        ASSERT_EQ(g.TextMatrix(1, w->ChlColSrNo), QStringLiteral("1"));
+        EXPECT_EQ(g.TextMatrix(1, w->ChlColMinorHead), QString());   // stored without one: shown without one
+        tds::test::typeIntoCellOnWindow(g, 1, w->ChlColSrNo, QStringLiteral("5"));
+        EXPECT_EQ(g.TextMatrix(1, w->ChlColSrNo), QStringLiteral("5"));
+        EXPECT_EQ(g.TextMatrix(1, w->ChlColMinorHead), QString());
+        EXPECT_EQ(g.TextMatrix(1, w->ChlColMinorHeadCode), QString());
+
+        tds::test::typeIntoCellOnWindow(g, 2, w->ChlColSrNo, QStringLiteral("6"));
+        EXPECT_EQ(g.TextMatrix(2, w->ChlColMinorHead).toStdString(), "TDS/TCS Payable by Taxpayer");
+        EXPECT_EQ(g.TextMatrix(2, w->ChlColMinorHeadCode).toStdString(), "200");
+
+        // The regular assessment chosen first stays the row's.
+        g.setFocus();
+        g.select(3, w->ChlColMinorHead);
+        tds::test::typeOnWindow(&g, QStringLiteral("4"));
+        tds::test::pressOnWindow(&g, Qt::Key_Return);
+        ASSERT_EQ(g.TextMatrix(3, w->ChlColMinorHeadCode).toStdString(), "400");
+        tds::test::typeIntoCellOnWindow(g, 3, w->ChlColSrNo, QStringLiteral("7"));
+        EXPECT_EQ(g.TextMatrix(3, w->ChlColSrNo), QStringLiteral("7"));
+        EXPECT_EQ(g.TextMatrix(3, w->ChlColMinorHeadCode).toStdString(), "400");
+        EXPECT_EQ(g.TextMatrix(3, w->ChlColMinorHead).toStdString(), "TDS/TCS Regular Assessment");
+        DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+        closeEditor(w);
+    }
+}
+
+namespace {
+// The cells Tab stops at along a row, by their headings, from `from` until
+// the cursor leaves the row; Tab pressed on the window as the user does.
+QStringList tabStops(tds::ui::FlexGrid& g, int row, int from) {
+    g.setFocus();
+    g.select(row, from);
+    QStringList stops{g.TextMatrix(0, from)};
+    for (int guard = 0; guard < 40; ++guard) {
+        tds::test::pressOnWindow(&g, Qt::Key_Tab);
+        if (g.Row() != row) break;
+        stops << g.TextMatrix(0, g.Col());
+    }
+    return stops;
+}
+} // namespace
+
+// Tab stops at every cell a user types into, in the order Enter walks, and
+// at none the program fills (the section's code, the total, the minor
+// head's code): in the 26Q, 27Q and 27EQ editor, a challan by book entry
+// ("Y", its receipt and DDO number too) or not.
+TEST_F(ChallanTest, TabStopsAtEveryCellTypedInto) {
+    for (int command : {4010, 4012, 4013}) {
+        for (const char* book : {"N", "Y"}) {
+            SCOPED_TRACE(std::to_string(command) + " book entry " + book);
+            Frm2627_Q_NewLatest* w = openChallans(command);
+            ASSERT_NE(w, nullptr);
+            tds::ui::FlexGrid& g = *w->Flx1;
+            const auto heading = [&g](int col) { return g.TextMatrix(0, col); };
+            // A row whose every cell holds its entry, so that Tab only walks.
+            const std::pair<int, const char*> cells[] = {
+                {w->ChlColSrNo, "1"},          {w->ChlColSection, command == 4013 ? "206C" : "194C"},
+                {w->ChlColTax, "100.00"},      {w->ChlColSurcharge, "0.00"},
+                {w->ChlColCess, "0.00"},       {w->ChlColInterest, "0.00"},
+                {w->ChlColFee, "0.00"},        {w->ChlColOthers, "0.00"},
+                {w->ChlColChequeNo, "0"},      {w->ChlColBSRCode, "0510001"},
+                {w->ChlColChallanDate, "07/07/2024"}, {w->ChlColChallanNo, "00011"},
+                {w->ChlColBookEntry, book},    {w->ChlColReceipt24G, "1234567"},
+                {w->ChlColDDOSeqNo, "12345"},  {w->ChlColMinorHead, "TDS/TCS Payable by Taxpayer"},
+                {w->ChlColRemarks, "Paid"},    {w->ChlColChequeDate, "07/07/2024"},
+                {w->ChlColBankName, "Sbi"},    {w->ChlColTaxAppl, "Non Company Deductees"}};
+            for (const auto& [col, text] : cells) g.setTextMatrix(1, col, QString::fromLatin1(text));
+            QStringList typed;
+            for (const auto& [col, text] : cells)
+                if (qstrcmp(book, "Y") == 0 || (col != w->ChlColReceipt24G && col != w->ChlColDDOSeqNo))
+                    typed << heading(col);
+            EXPECT_EQ(tabStops(g, 1, w->ChlColSrNo).join(u'|').toStdString(), typed.join(u'|').toStdString());
+            EXPECT_EQ(g.Row(), 2);
+            DialogScript::answerMessage(MsgResult::No);
+            closeEditor(w);
+        }
+    }
+}

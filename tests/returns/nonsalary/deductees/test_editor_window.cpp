@@ -1007,3 +1007,62 @@ TEST_F(DeducteeTabInTheWindow, UnsavedEditsAreAskedAboutOnlyWhileThePageDiffersF
     EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
     EXPECT_EQ(DialogScript::pending(), 0);
 }
+
+// A double-click on a row of the reason list opened from a deductee row's
+// remark cell by a key (Space, or a letter the list takes as its first
+// typed) chooses that row, as Return does, in
+// the 26Q, 27Q and 27EQ editor: the press and release of the first click,
+// then the second press the window system marks as the double-click, sent
+// to the list's window; and the same clicks sent to the list's rows.
+TEST_F(DeducteeTabInTheWindow, ADoubleClickOnAReasonChoosesIt) {
+    for (int command : {4010, 4012, 4013}) {
+        for (const bool byWindow : {true, false}) {
+            for (const Qt::Key opening : {Qt::Key_Space, Qt::Key_A}) {
+                SCOPED_TRACE(std::to_string(command) + (byWindow ? " to the window" : " to the rows") +
+                             (opening == Qt::Key_A ? " opened by A" : " opened by Space"));
+                Frm2627_Q_NewLatest* w = open(command);
+                ASSERT_NE(w, nullptr);
+                pickDeductor(w, QStringLiteral("1"));
+                answerLists(w);
+                QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+                typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+                QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+                ASSERT_EQ(w->SSTab->currentIndex(), 1);
+                w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+                QString meant, left;
+                DialogScript::answerModal([&](QDialog& d) {
+                    auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+                    ASSERT_NE(list, nullptr);
+                    ASSERT_GE(list->itemCount(), 2);
+                    // A row the list shows, not the first (which stands selected).
+                    QTreeWidgetItem* item = list->list()->topLevelItem(1);
+                    meant = item->text(0);
+                    QWidget* rows = list->list()->viewport();
+                    // On its code, where the user sees the row (the row runs on
+                    // past the list's right edge).
+                    const QPoint at(list->list()->columnWidth(0) / 2, list->list()->visualItemRect(item).center().y());
+                    if (byWindow) {
+                        QTest::mouseDClick(list->windowHandle(), Qt::LeftButton, {}, rows->mapTo(list, at));
+                    } else {
+                        QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+                        QTest::mouseDClick(rows, Qt::LeftButton, {}, at);
+                    }
+                    QCoreApplication::processEvents();
+                    if (d.isVisible()) {
+                        left = list->findBox()->text();
+                        QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+                    }
+                });
+                tds::test::clickCell(*w->flx, 1, ColRemark);
+                QTest::keyClick(w->window()->windowHandle(), opening);
+                QCoreApplication::sendPostedEvents();
+                EXPECT_EQ(DialogScript::pending(), 0) << "no list opened";
+                EXPECT_TRUE(left.isNull()) << "the list stayed open, its find box holding \"" << left.toStdString() << "\"";
+                EXPECT_EQ(w->flx->TextMatrix(1, ColRemark).toStdString(), meant.toStdString());
+                DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+                closeEditor(w);
+                if (HasFailure()) return;
+            }
+        }
+    }
+}

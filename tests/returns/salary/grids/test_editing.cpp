@@ -470,3 +470,67 @@ TEST_F(EditingTest, APastedChallanRowTakesTyping) {
     EXPECT_EQ(c.TextMatrix(2, Chl::ChallanNo), QStringLiteral("22222"));
     EXPECT_EQ(c.TextMatrix(1, Chl::ChallanNo), QStringLiteral("11111"));
 }
+
+// A challan row the user begins, its serial typed by keys into a new row,
+// takes the minor head 200 (tax paid by the taxpayer); a minor head chosen
+// before the serial stays, and a stored challan without one is shown and
+// left without one, also when its serial is typed over.
+TEST_F(EditingTest, ANewChallanRowTakesMinorHead200) {
+    PagesWindow w(db);
+    FlexGrid& c = w.flx1();
+    w.challans().LoadChallanDetails();
+    ASSERT_EQ(c.TextMatrix(1, Chl::SrNo), QStringLiteral("1"));
+    EXPECT_EQ(c.TextMatrix(1, Chl::MinorHead), QString());
+    tds::test::typeIntoCellOnWindow(c, 1, Chl::SrNo, QStringLiteral("5"));
+    EXPECT_EQ(c.TextMatrix(1, Chl::SrNo), QStringLiteral("5"));
+    EXPECT_EQ(c.TextMatrix(1, Chl::MinorHead), QString());
+    EXPECT_EQ(c.TextMatrix(1, Chl::MinorHeadCode), QString());
+
+    tds::test::typeIntoCellOnWindow(c, 3, Chl::SrNo, QStringLiteral("6"));
+    EXPECT_EQ(c.TextMatrix(3, Chl::MinorHead).toStdString(), "TDS/TCS Payable by Taxpayer");
+    EXPECT_EQ(c.TextMatrix(3, Chl::MinorHeadCode).toStdString(), "200");
+
+    c.setFocus();
+    c.select(4, Chl::MinorHead);
+    tds::test::typeOnWindow(&c, QStringLiteral("4"));
+    tds::test::pressOnWindow(&c, Qt::Key_Return);
+    ASSERT_EQ(c.TextMatrix(4, Chl::MinorHeadCode).toStdString(), "400");
+    tds::test::typeIntoCellOnWindow(c, 4, Chl::SrNo, QStringLiteral("7"));
+    EXPECT_EQ(c.TextMatrix(4, Chl::SrNo), QStringLiteral("7"));
+    EXPECT_EQ(c.TextMatrix(4, Chl::MinorHeadCode).toStdString(), "400");
+}
+
+// Tab stops at every cell a user types into, in the order Enter walks, and
+// at none the program fills (the total, the minor head's code): a challan
+// by book entry ("Y", its receipt and DDO number too, then the minor head
+// and the remarks) or not.
+TEST_F(EditingTest, TabInTheChallanGridStopsAtEveryCellTypedInto) {
+    for (const char* book : {"N", "Y"}) {
+        SCOPED_TRACE(std::string("book entry ") + book);
+        PagesWindow w(db);
+        FlexGrid& c = w.flx1();
+        const std::pair<int, const char*> cells[] = {
+            {Chl::SrNo, "1"},           {Chl::SecCode, "92B"},       {Chl::TDS, "100.00"},
+            {Chl::Surcharge, "0.00"},   {Chl::Cess, "0.00"},         {Chl::Interest, "0.00"},
+            {Chl::Fee, "0.00"},         {Chl::Others, "0.00"},       {Chl::ChqNo, "0"},
+            {Chl::BSRCode, "0510001"},  {Chl::DtDeposit, "07/07/2024"}, {Chl::ChallanNo, "00011"},
+            {Chl::BookEntry, book},     {Chl::RecNo24G, "1234567"},  {Chl::DDOSeqNo, "12345"},
+            {Chl::MinorHead, "TDS/TCS Payable by Taxpayer"},         {Chl::Remarks, "Paid"},
+            {Chl::ChqDate, "07/07/2024"}, {Chl::BankName, "Sbi"},    {Chl::TaxAppl, "Non Company Deductees"}};
+        QStringList typed;
+        for (const auto& [col, text] : cells) {
+            c.setTextMatrix(1, col, QString::fromLatin1(text));
+            if (qstrcmp(book, "Y") == 0 || (col != Chl::RecNo24G && col != Chl::DDOSeqNo)) typed << c.TextMatrix(0, col);
+        }
+        c.setFocus();
+        c.select(1, Chl::SrNo);
+        QStringList stops{c.TextMatrix(0, Chl::SrNo)};
+        for (int guard = 0; guard < 40; ++guard) {
+            tds::test::pressOnWindow(&c, Qt::Key_Tab);
+            if (c.Row() != 1) break;
+            stops << c.TextMatrix(0, c.Col());
+        }
+        EXPECT_EQ(stops.join(u'|').toStdString(), typed.join(u'|').toStdString());
+        EXPECT_EQ(c.Row(), 2);
+    }
+}

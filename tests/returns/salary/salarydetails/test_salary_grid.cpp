@@ -80,10 +80,10 @@ TEST_F(SalaryGridTest, SeedsTheEmployeesOfTheDeductorOrItsGroup) {
     EXPECT_EQ(w.cell(3, SD::HiddenDecode), QStringLiteral("11"));
     EXPECT_EQ(w.cell(3, SD::EmpFrom), QStringLiteral("01/04/2023"));
     EXPECT_EQ(w.cell(3, SD::EmpTo), QStringLiteral("31/03/2024"));
-    EXPECT_EQ(w.cell(3, SD::TDSYear), QStringLiteral("3040"));
+    EXPECT_EQ(w.cell(3, SD::TDSYear), QStringLiteral("3040.00"));
     EXPECT_EQ(w.cell(3, SD::YearTDS), QStringLiteral("3040"));
-    EXPECT_EQ(w.cell(3, SD::CurrEmplrSal), QStringLiteral("50000"));
-    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("0"));
+    EXPECT_EQ(w.cell(3, SD::CurrEmplrSal), QStringLiteral("50000.00"));
+    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("0.00"));
     EXPECT_EQ(w.grid->Rows(), 20);
 
     // Without a group only the deductor's own employees.
@@ -126,12 +126,12 @@ TEST_F(SalaryGridTest, RowArithmeticAndTaxByRegimeAndYear) {
         const char* tax, *surcharge, *cess, *payable;
     };
     const Case cases[] = {
-        {"2024", "No", "Male", "1000000", "50000", "", "", "950000.00", "52500", "0", "2100", "54600"},
-        {"2024", "Yes", "Woman", "1000000", "50000", "150000", "", "800000.00", "72500", "0", "2900", "75400"},
-        {"2025", "No", "Male Senior", "1300000", "75000", "", "", "1225000.00", "85000", "0", "3400", "88400"},
-        {"2025", "Yes", "Male Senior", "800000", "50000", "100000", "25000", "625000.00", "35000", "0", "1400",
-         "36400"},
-        {"2025", "No", "Woman", "6075000", "75000", "", "", "6000000.00", "1490000", "149000", "65560", "1704560"},
+        {"2024", "No", "Male", "1000000", "50000", "", "", "950000.00", "52500.00", "0.00", "2100.00", "54600.00"},
+        {"2024", "Yes", "Woman", "1000000", "50000", "150000", "", "800000.00", "72500.00", "0.00", "2900.00", "75400.00"},
+        {"2025", "No", "Male Senior", "1300000", "75000", "", "", "1225000.00", "85000.00", "0.00", "3400.00", "88400.00"},
+        {"2025", "Yes", "Male Senior", "800000", "50000", "100000", "25000", "625000.00", "35000.00", "0.00", "1400.00",
+         "36400.00"},
+        {"2025", "No", "Woman", "6075000", "75000", "", "", "6000000.00", "1490000.00", "149000.00", "65560.00", "1704560.00"},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(std::string(t.year) + " " + t.regime + " " + t.category + " " + t.salary);
@@ -148,7 +148,7 @@ TEST_F(SalaryGridTest, RowArithmeticAndTaxByRegimeAndYear) {
         if (*t.c80) w.type(1, SD::C80, QString::fromLatin1(t.c80));
         if (*t.d80) w.type(1, SD::D80, QString::fromLatin1(t.d80));
         // Until the salary is in, the taxable income is 0 and so is the tax.
-        EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("0"));
+        EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("0.00"));
         w.type(1, SD::Sal17_1, QString::fromLatin1(t.salary));
 
         EXPECT_EQ(w.cell(1, SD::Sal17_1), QString::fromLatin1(t.salary) + QStringLiteral(".00"));
@@ -163,7 +163,7 @@ TEST_F(SalaryGridTest, RowArithmeticAndTaxByRegimeAndYear) {
         EXPECT_EQ(w.cell(1, SD::NetTax), QString::number(payable - 500, 'f', 2));
         EXPECT_EQ(w.cell(1, SD::TotalTDS), QStringLiteral("10000.00"));
         EXPECT_EQ(w.cell(1, SD::Shortfall), QString::number(payable - 500 - 10000, 'f', 2));
-        EXPECT_EQ(w.cell(1, SD::C80Family), *t.c80 ? QString::fromLatin1(t.c80) + ".00" : QStringLiteral("0.00"));
+        EXPECT_EQ(w.cell(1, SD::C80Family), *t.c80 ? QString::fromLatin1(t.c80) + ".00" : QString());
     }
 }
 
@@ -179,12 +179,12 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     // The old regime above 80: 9,00,000 less the blank standard deduction's
     // 50,000 = 8,50,000; 20% above 5 lakh: 70,000; cess 2,800.
     w.key(1, SD::Sal17_1, Qt::Key_F1, Qt::ControlModifier);   // from any column of the row
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000.00"));
     g.setTextMatrix(1, SD::IncomeTax, QString());
     w.key(1, SD::Cess, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000"));
-    EXPECT_EQ(w.cell(1, SD::Cess), QStringLiteral("2800"));
-    EXPECT_EQ(w.cell(1, SD::TaxPayable), QStringLiteral("72800"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000.00"));
+    EXPECT_EQ(w.cell(1, SD::Cess), QStringLiteral("2800.00"));
+    EXPECT_EQ(w.cell(1, SD::TaxPayable), QStringLiteral("72800.00"));
 
     // A year end the tax module has no rates for: told, nothing written.
     DIZO_Main::PrevEnd = QStringLiteral("2027");
@@ -192,7 +192,7 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     w.key(1, SD::IncomeTax, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("2027")));
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000.00"));
 
     // After an entry it is told once, not at every commit.
     g.setTextMatrix(2, SD::Name, QStringLiteral("Arun"));
@@ -217,14 +217,14 @@ TEST_F(SalaryGridTest, TheYearEnd2026IsTaxedInBothRegimes) {
     };
     const Case cases[] = {
         // New regime: 12,75,000 - 75,000 = 12 lakh: 60,000, all rebated.
-        {"No", "1275000", "75000", "1200000.00", "60000", "60000.00", "0", "60000", "0.00"},   // nil stated
+        {"No", "1275000", "75000", "1200000.00", "60000.00", "60000.00", "0.00", "60000.00", "0.00"},   // nil stated
         // 12,10,000: 61,500, of which only the 10,000 above 12 lakh is paid;
         // cess 4% of 10,000.
-        {"No", "1285000", "75000", "1210000.00", "61500", "51500.00", "400", "61900", "10400.00"},
+        {"No", "1285000", "75000", "1210000.00", "61500.00", "51500.00", "400.00", "61900.00", "10400.00"},
         // Old regime: 7,20,000 - 50,000 = 6,70,000: 12,500 + 20% of 1,70,000.
-        {"Yes", "720000", "50000", "670000.00", "46500", "0.00", "1860", "48360", "48360.00"},
+        {"Yes", "720000", "50000", "670000.00", "46500.00", "0.00", "1860.00", "48360.00", "48360.00"},
         // 5 lakh: 12,500, all rebated.
-        {"Yes", "550000", "50000", "500000.00", "12500", "12500.00", "0", "12500", "0.00"},
+        {"Yes", "550000", "50000", "500000.00", "12500.00", "12500.00", "0.00", "12500.00", "0.00"},
     };
     DIZO_Main::PrevEnd = QStringLiteral("2026");
     for (const Case& t : cases) {
@@ -240,7 +240,7 @@ TEST_F(SalaryGridTest, TheYearEnd2026IsTaxedInBothRegimes) {
         EXPECT_EQ(w.cell(1, SD::TaxableIncome), QString::fromLatin1(t.taxable));
         EXPECT_EQ(w.cell(1, SD::IncomeTax), QString::fromLatin1(t.tax));
         EXPECT_EQ(w.cell(1, SD::Rebate87A), QString::fromLatin1(t.rebate));
-        EXPECT_EQ(w.cell(1, SD::Surcharge), QStringLiteral("0"));
+        EXPECT_EQ(w.cell(1, SD::Surcharge), QStringLiteral("0.00"));
         EXPECT_EQ(w.cell(1, SD::Cess), QString::fromLatin1(t.cess));
         EXPECT_EQ(w.cell(1, SD::TaxPayable), QString::fromLatin1(t.payable));
         EXPECT_EQ(w.cell(1, SD::NetTax), QString::fromLatin1(t.net));
@@ -330,7 +330,7 @@ TEST_F(SalaryGridTest, CellEditorRules) {
     w.type(1, SD::C80, QStringLiteral("120000"));
     w.type(1, SD::CCC80, QStringLiteral("50000"));
     EXPECT_EQ(w.cell(1, SD::CCE80), QStringLiteral("170000.00"));
-    EXPECT_EQ(w.cell(1, SD::C80Family), QStringLiteral("150000"));
+    EXPECT_EQ(w.cell(1, SD::C80Family), QStringLiteral("150000.00"));
 
     // An entry on the last row adds a blank row after it.
     const int last = g.Rows() - 1;
@@ -424,8 +424,8 @@ TEST_F(SalaryGridTest, PickingAnEmployeeFillsTheRow) {
     EXPECT_EQ(w.cell(1, SD::Category), QStringLiteral("Woman Senior"));
     EXPECT_EQ(w.cell(1, SD::EmpSrNo), QStringLiteral("E11"));
     EXPECT_EQ(w.cell(1, SD::EmpFrom), QStringLiteral("01/04/2023"));
-    EXPECT_EQ(w.cell(1, SD::Sal17_1), QStringLiteral("250000"));
-    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("1040"));
+    EXPECT_EQ(w.cell(1, SD::Sal17_1), QStringLiteral("250000.00"));
+    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("1040.00"));
     EXPECT_EQ(w.cell(1, SD::CurrEmplrSal), QStringLiteral("250000.00"));   // recomputed
 }
 
@@ -440,7 +440,7 @@ TEST_F(SalaryGridTest, ClearEntriesRefillsTheWholeYearFigures) {
     DialogScript::answerMessage(MsgResult::No);
     w.clear->click();   // answered No: nothing changes and the box stays ticked
     EXPECT_TRUE(w.clear->isChecked());
-    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("0"));
+    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("0.00"));
     w.clear->click();   // unticks without a question
     EXPECT_FALSE(w.clear->isChecked());
 
@@ -448,10 +448,10 @@ TEST_F(SalaryGridTest, ClearEntriesRefillsTheWholeYearFigures) {
     w.clear->click();
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Do you really want to clear all Entries?"));
     EXPECT_FALSE(w.clear->isChecked());
-    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("700"));
+    EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("700.00"));
     EXPECT_EQ(w.cell(1, SD::YearTDS), QStringLiteral("700"));
-    EXPECT_EQ(w.cell(1, SD::CurrEmplrSal), QStringLiteral("0"));
-    EXPECT_EQ(w.cell(5, SD::TDSYear), QStringLiteral("0"));         // empty rows too
+    EXPECT_EQ(w.cell(1, SD::CurrEmplrSal), QStringLiteral("0.00"));
+    EXPECT_EQ(w.cell(5, SD::TDSYear), QStringLiteral("0.00"));      // empty rows too
     EXPECT_EQ(w.cell(1, SD::Sal17_1), QStringLiteral("5000.00"));  // typed values stay
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <set>
@@ -159,7 +160,7 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageIsThisOne) {
     // 2025, new regime: 1275000 less the blank standard deduction's 75000:
     // 1200000 gives 20000 + 30000 + 30000 = 80000.
     EXPECT_EQ(g.TextMatrix(1, SD::TaxableIncome), QStringLiteral("1200000.00"));
-    EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("80000"));
+    EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("80000.00"));
     EXPECT_TRUE(w->picTip->isVisible());                                   // the tip of the cell entered
 
     tds::test::mousePress(w->cmdSaveSalary);
@@ -170,7 +171,7 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageIsThisOne) {
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
     tds::test::mousePress(w->ChkSalClear);
     EXPECT_FALSE(w->ChkSalClear->isChecked());
-    EXPECT_EQ(g.TextMatrix(1, SD::CurrEmplrSal), QStringLiteral("0"));
+    EXPECT_EQ(g.TextMatrix(1, SD::CurrEmplrSal), QStringLiteral("0.00"));
     delete w;
 }
 
@@ -461,7 +462,7 @@ TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
 
     salaryPage();
     const std::vector<QStringList> again = shown();
-    // A nil tax the page worked out shows as 0, one it never worked out as
+    // A nil tax the page worked out shows as 0.00, one it never worked out as
     // a blank cell: the tax cells are held to their figures.
     const std::set<int> tax{SD::IncomeTax, SD::Surcharge, SD::Cess, SD::Rebate87A};
     for (int r = 0; r < 3; ++r)
@@ -557,10 +558,10 @@ TEST_F(SalaryPluginTest, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly)
         // row 2's regime, category and dates, not its salary.
         EXPECT_EQ(tds::test::filledRows(g, SD::Name, {SD::Name, SD::Regime, SD::PAN, SD::Category, SD::EmpFrom, SD::EmpTo,
                                                       SD::Sal17_1, SD::TaxableIncome, SD::IncomeTax, SD::Cess, SD::NetTax}),
-                  (QStringList{QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 1250000.00 1175000.00 76250 3050 79300.00"),
-                               QStringLiteral("Meena Yes AAAPM1111A Woman 01/04/2024 31/03/2025 600000.00 550000.00 22500 900 23400.00"),
-                               QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 900000.00 825000.00 32500 1300 33800.00"),
-                               QStringLiteral("Ravi Yes AAAPR2222B Woman 01/05/2024 31/03/2025 800000.00 750000.00 62500 2500 65000.00")}));
+                  (QStringList{QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 1250000.00 1175000.00 76250.00 3050.00 79300.00"),
+                               QStringLiteral("Meena Yes AAAPM1111A Woman 01/04/2024 31/03/2025 600000.00 550000.00 22500.00 900.00 23400.00"),
+                               QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 900000.00 825000.00 32500.00 1300.00 33800.00"),
+                               QStringLiteral("Ravi Yes AAAPR2222B Woman 01/05/2024 31/03/2025 800000.00 750000.00 62500.00 2500.00 65000.00")}));
         got.totals << w->lbltotalsalary->text() << w->lbltottax->text();
         got.rows = tds::test::shownRows(g);
         QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
@@ -628,4 +629,59 @@ TEST_F(SalaryPluginTest, OnlyMovingAlongAStoredSalaryPageIsNoChange) {
     QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
     EXPECT_EQ(w->currentPage(), 0);
     EXPECT_EQ(int(tds::ui::DialogScript::messages().size()), before) << tds::ui::DialogScript::messages().join(u'|').toStdString();
+}
+
+// Every figure of the salary page reads one way, as the user sees it: two
+// decimals, a nil figure the row works out 0.00 (never blank in one row and
+// 0.00 in the next), blank only where the row gives nothing to work from;
+// rows typed by keys and the same rows read back from the file read alike.
+// A salary taxed, one whose tax the rebate takes whole, one below the
+// standard deduction (nothing taxable), of the year end 2026.
+TEST_F(SalaryPluginTest, EveryFigureOfThePageReadsOneWayTypedOrReadBack) {
+    addDeductorWithThreeEmployees();
+    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    const char* const salaries[] = {"1275000", "500000", "60000"};
+    // Worked in every row from its salary.
+    const int worked[] = {SD::Sal17_1,      SD::CurrEmplrSal, SD::TotalSalary, SD::Ded16_ia, SD::Ded16Total,
+                          SD::IncomeSalary, SD::GrossTotal,   SD::TaxableIncome, SD::IncomeTax, SD::Surcharge,
+                          SD::Cess,         SD::TaxPayable,   SD::Rebate87A,   SD::NetTax,   SD::TDSYear,
+                          SD::TotalTDS,     SD::Shortfall};
+    // Nothing typed to work them from.
+    const int unworked[] = {SD::Sec10Total, SD::VIATotal, SD::CCE80, SD::C80Family, SD::PrevEmplrSal};
+    auto shown = [](const tds::ui::FlexGrid& g, int row, int col) {
+        const int header = g.model()->rowCount() == g.Rows() ? 0 : 1;
+        return g.model()->data(g.model()->index(row - header, col), Qt::DisplayRole).toString();
+    };
+    static const QRegularExpression figure(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    auto page = [&](const tds::ui::FlexGrid& g) {
+        std::vector<QStringList> rows;
+        for (int r = 1; r <= 3; ++r) {
+            SCOPED_TRACE(g.TextMatrix(r, SD::Name).toStdString());
+            QStringList cells;
+            for (int col : worked) {
+                const QString t = shown(g, r, col);
+                EXPECT_TRUE(figure.match(t).hasMatch()) << g.TextMatrix(0, col).toStdString() << ": \"" << t.toStdString() << '"';
+                cells << t;
+            }
+            for (int col : unworked)
+                EXPECT_EQ(shown(g, r, col).toStdString(), "") << g.TextMatrix(0, col).toStdString();
+            rows.push_back(cells);
+        }
+        return rows;
+    };
+    std::vector<QStringList> typed;
+    {
+        auto w = onSalaryPage(QStringLiteral("2026"));
+        tds::ui::FlexGrid& g = *w->flxSal;
+        ASSERT_FALSE(g.TextMatrix(3, SD::Name).isEmpty());
+        for (int r = 1; r <= 3; ++r) tds::test::typeIntoCellOnWindow(g, r, SD::Sal17_1, QString::fromLatin1(salaries[r - 1]));
+        EXPECT_EQ(shown(g, 3, SD::TaxableIncome).toStdString(), "0.00");
+        EXPECT_EQ(shown(g, 2, SD::NetTax).toStdString(), "0.00");
+        typed = page(g);
+        QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
+    }
+    auto w = onSalaryPage(QStringLiteral("2026"));
+    const std::vector<QStringList> read = page(*w->flxSal);
+    ASSERT_EQ(read.size(), typed.size());
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].join(u'|').toStdString(), typed[i].join(u'|').toStdString());
 }

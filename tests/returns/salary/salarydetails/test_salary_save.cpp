@@ -449,25 +449,26 @@ TEST(SalaryRowArithmetic, YearRulesOfTheRowTotals) {
         EXPECT_EQ(r[SD::VIATotal], QString::fromLatin1(t.via));
         EXPECT_EQ(r[SD::TaxableIncome], QString::fromLatin1(t.taxable));
         EXPECT_EQ(r[SD::CCE80], QStringLiteral("160000.00"));
-        EXPECT_EQ(r[SD::C80Family], QStringLiteral("150000"));
-        EXPECT_EQ(r[SD::TaxPayable], QStringLiteral("12346"));
+        EXPECT_EQ(r[SD::C80Family], QStringLiteral("150000.00"));
+        EXPECT_EQ(r[SD::TaxPayable], QStringLiteral("12346.00"));
         EXPECT_EQ(r[SD::PrevEmplrSal], QString());
         EXPECT_EQ(r[SD::GrossInclSAF], QString());
     }
-    // Empty rows stay empty; taxable income never goes below nothing.
+    // Empty rows stay empty; taxable income never goes below nothing, a
+    // nil one worked shows 0.00.
     SalaryRow e = tds::salary::emptySalaryRow();
     tds::salary::SetTotal_SalaryDetails(e, 2024);
     for (int c : {SD::CurrEmplrSal, SD::TotalSalary, SD::GrossTotal, SD::VIATotal, SD::TaxableIncome, SD::TaxPayable,
                   SD::NetTax, SD::TotalTDS, SD::Shortfall})
         EXPECT_EQ(e[c], QString()) << c;
-    EXPECT_EQ(e[SD::C80Family], QStringLiteral("0.00"));
+    EXPECT_EQ(e[SD::C80Family], QString());
     e[SD::Regime] = "Yes";   // the old regime, which counts the 80C
     e[SD::Sal17_1] = "100000";
     e[SD::C80] = "150000";
     e[SD::NetTax] = "";
     e[SD::TDSYear] = "500";
     tds::salary::SetTotal_SalaryDetails(e, 2024);
-    EXPECT_EQ(e[SD::TaxableIncome], QString());
+    EXPECT_EQ(e[SD::TaxableIncome], QStringLiteral("0.00"));   // worked: nil
     EXPECT_EQ(e[SD::Shortfall], QStringLiteral("-500.00"));
 }
 

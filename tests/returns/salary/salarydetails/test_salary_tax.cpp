@@ -137,14 +137,14 @@ TEST_F(SalaryTaxTest, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     // cess 6,510: 1,69,260.
     tds::test::clickCell(*w.grid, 1, SD::C80);
     pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750.00", "0.00", "0.00", "6510.00", "169260.00"}));
     EXPECT_TRUE(taxTip(w, 1).contains(kComputed));
 
     // Delete on the 80D: 11,97,500 as before it (1,78,620).
     tds::test::clickCell(*w.grid, 1, SD::D80);
     pressOnWindow(w.grid, Qt::Key_Delete);
     EXPECT_EQ(w.cell(1, SD::D80), QString());
-    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750", "0.00", "0", "6870", "178620.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750.00", "0.00", "0.00", "6870.00", "178620.00"}));
 
     // The new regime counts neither the house rent, the tax on employment
     // nor the 80C: 15,00,000 less 50,000: 14,50,000: 60,000 + 15% of
@@ -155,8 +155,8 @@ TEST_F(SalaryTaxTest, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
         typeOnWindow(w.grid, QString::fromLatin1(regime).left(1));
         pressOnWindow(w.grid, Qt::Key_Return);
         ASSERT_EQ(w.cell(1, SD::Regime), QString::fromLatin1(regime));
-        const Shown want = *regime == 'N' ? Shown{"1450000.00", "97500", "0.00", "0", "3900", "101400.00"}
-                                          : Shown{"1197500.00", "171750", "0.00", "0", "6870", "178620.00"};
+        const Shown want = *regime == 'N' ? Shown{"1450000.00", "97500.00", "0.00", "0.00", "3900.00", "101400.00"}
+                                          : Shown{"1197500.00", "171750.00", "0.00", "0.00", "6870.00", "178620.00"};
         EXPECT_EQ(shown(w, 1), want);
     }
 }
@@ -181,11 +181,11 @@ TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
     const Step steps[] = {
         // 60,000 typed: 10% of it (well within the relief's cap of
         // 10,80,000 + 50,000 - 60,000); cess 4% of 66,000.
-        {SD::IncomeTax, "60000", {"5050000.00", "60000.00", "0.00", "6000", "2640", "68640.00"}},
+        {SD::IncomeTax, "60000", {"5050000.00", "60000.00", "0.00", "6000.00", "2640.00", "68640.00"}},
         // A typed surcharge stays; the cess follows it: 4% of 65,000.
-        {SD::Surcharge, "5000", {"5050000.00", "60000.00", "0.00", "5000.00", "2600", "67600.00"}},
+        {SD::Surcharge, "5000", {"5050000.00", "60000.00", "0.00", "5000.00", "2600.00", "67600.00"}},
         // Another tax: the typed surcharge stays, the cess follows.
-        {SD::IncomeTax, "70000", {"5050000.00", "70000.00", "0.00", "5000.00", "3000", "78000.00"}},
+        {SD::IncomeTax, "70000", {"5050000.00", "70000.00", "0.00", "5000.00", "3000.00", "78000.00"}},
         // 11,00,000 typed: the relief caps the surcharge at 11,30,000 -
         // 11,00,000 = 30,000 once it follows again (Ctrl+F1 first).
     };
@@ -194,21 +194,21 @@ TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
         typeIntoCellOnWindow(*w.grid, 1, s.col, QString::fromLatin1(s.typed));
         EXPECT_EQ(shown(w, 1), s.want);
         EXPECT_EQ(w.cell(1, SD::TaxPayable).toStdString(),
-                  std::to_string(std::stoi(s.want.tax) + std::stoi(s.want.surcharge) + std::stoi(s.want.cess)));
+                  std::to_string(std::stoi(s.want.tax) + std::stoi(s.want.surcharge) + std::stoi(s.want.cess)) + ".00");
     }
     // An entry elsewhere keeps the typed figures and their followers.
     typeIntoCellOnWindow(*w.grid, 1, SD::Relief89, QStringLiteral("1000"));
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "70000.00", "0.00", "5000.00", "3000", "77000.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "70000.00", "0.00", "5000.00", "3000.00", "77000.00"}));
 
     tds::test::clickCell(*w.grid, 1, SD::Sal17_1);
     pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1095000", "0.00", "35000", "45200", "1174200.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1095000.00", "0.00", "35000.00", "45200.00", "1174200.00"}));
     typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("1100000"));
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1100000.00", "0.00", "30000", "45200", "1174200.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1100000.00", "0.00", "30000.00", "45200.00", "1174200.00"}));
     // The cess is rounded as the tax is: 4% of 79,130 + 7,913 = 3,481.72
     // shows 3,480.
     typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("79130"));
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "79130.00", "0.00", "7913", "3480", "89523.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "79130.00", "0.00", "7913.00", "3480.00", "89523.00"}));
 }
 
 namespace {
