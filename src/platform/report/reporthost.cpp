@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <atomic>
 #include <chrono>
@@ -1104,33 +1105,51 @@ std::optional<LongTable> longTableOf(const QString& html) {
     return best;
 }
 
-// The pieces of a long table's document, laid out one after the other on
-// the calling thread: each holds the rows that begin before its last
-// page, which is left to the next piece; the next begins a page with the
-// table's heading as the one document's page did. The first piece holds
-// what stands before the table, the last what stands after it. Told the
-// rows laid out so far.
-std::vector<StoredDocument> longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt,
-                                            const QString& title, const std::function<void(int, int)>& progress,
-                                            const std::function<bool()>& cancelled) {
-    std::vector<StoredDocument> out;
-    const int n = int(lt.rows.size());
-    const QString restart = html.left(lt.bodyEnd) + html.mid(lt.tableStart, lt.rows.front() - lt.tableStart);
-    const QString closing = QStringLiteral("</table></body></html>");
-    int a = 0, take = kRowsPerPiece;
-    while (a < n) {
-        throwIfCancelled(cancelled);
+// The text of a long table's pieces: rows [a, b) of the table under its
+// heading (the first piece under what stands before the table, the last
+// with what stands after it), closed where the piece ends.
+struct PieceText {
+    const QString& html;
+    const LongTable& lt;
+    QString restart;   // the head of the page and the table's heading
+    PieceText(const QString& h, const LongTable& l)
+        : html(h), lt(l), restart(h.left(l.bodyEnd) + h.mid(l.tableStart, l.rows.front() - l.tableStart)) {}
+    int rows() const { return int(lt.rows.size()); }
+    // `head`: with what stands before the table (the first piece).
+    QString piece(int a, int b, bool last, bool head) const {
+        const qsizetype from = lt.rows[size_t(a)];
+        const qsizetype to = last ? html.size() : b < rows() ? lt.rows[size_t(b)] : lt.rowsEnd;
+        return (head ? html.left(lt.rows.front()) : restart) + html.mid(from, to - from) +
+               (last ? QString() : QStringLiteral("</table></body></html>"));
+    }
+};
+
+// A piece laid out: its document, what is kept of it, and the row the next
+// piece begins with (the rows' number after the last).
+struct LaidPiece {
+    std::unique_ptr<QTextDocument> doc;
+    StoredDocument stored;
+    int next = 0;
+};
+
+// The piece that begins with row `a`: it holds the rows that begin before
+// its last page, which is left to the next piece; the next begins a page
+// with the table's heading as the one document's page did. Laid out on
+// `device` (the calling thread's when null) in the page frame `frame`.
+LaidPiece layOutPiece(const ReportTemplate& t, const PieceText& text, const QString& title, int a, const PageFrame& frame,
+                      QPaintDevice* device) {
+    const int n = text.rows();
+    int take = kRowsPerPiece;
+    for (;;) {
         const int b = std::min(n, a + take);
         const bool last = b == n;
-        const qsizetype to = last ? html.size() : lt.rows[size_t(b)];
-        const QString piece = (a == 0 ? html.left(lt.rows.front()) : restart) + html.mid(lt.rows[size_t(a)], to - lt.rows[size_t(a)]) +
-                              (last ? QString() : closing);
-        auto doc = documentOf(t, piece, title, false);
+        const QString piece = text.piece(a, b, last, a == 0);
+        auto doc = documentOf(t, piece, title, true, frame, device);
         int printed = doc->pageCount(), next = b;
         if (!last) {
             // The first row that begins on the piece's last page goes on.
             const std::vector<QTextTable*> tables = tablesOf(*doc);
-            const int ti = a == 0 ? lt.tablesBefore : 0;
+            const int ti = a == 0 ? text.lt.tablesBefore : 0;
             QTextTable* table = ti < int(tables.size()) ? tables[size_t(ti)] : nullptr;
             const int heading = table ? table->rows() - (b - a) : 0;
             const qreal pageHeight = doc->pageSize().height();
@@ -1157,12 +1176,12 @@ std::vector<StoredDocument> longTablePieces(const ReportTemplate& t, const QStri
                 printed -= 1;
             }
         }
-        out.push_back({qCompress(piece.toUtf8()), false, false, printed});
-        a = next;
-        take = kRowsPerPiece;
-        if (progress) progress(a, n);
+        LaidPiece out;
+        out.stored = {qCompress(piece.toUtf8()), false, false, printed};
+        out.doc = std::move(doc);
+        out.next = next;
+        return out;
     }
-    return out;
 }
 
 } // namespace
@@ -1717,6 +1736,405 @@ void withPdfFile(const QString& path, const QPageLayout& layout, const QString& 
     if (!file.commit()) throw ReportError(pdfNotKept(path, file));
 }
 
+
+// ---- A long table's pages found on the workers ----
+//
+// Laid out one piece after the other, a statement of a hundred thousand
+// rows takes as long as one thread lays out every row, since each piece
+// begins where the one before ended. So its rows are first measured on the
+// workers, in pieces of their own (each row's height, and where a page
+// ends, as the pieces show it); the pages are worked out from those
+// measures; then the pieces that begin on those pages are laid out on the
+// workers, each checked against the pages foreseen (every row on the page
+// it was foreseen on), and painted there for a PDF file. A piece that
+// does not stand as foreseen, or pages that cannot be foreseen (a row cut
+// across a page, measures that disagree), are laid out one after the
+// other from there on, as before: what prints is the same either way.
+
+// Runs job(k, device) for k from 0 to n - 1 on the workers (each with a
+// layout device of its own), at most `ahead` jobs beyond the one taken
+// next, and hands each result to take(k, result) in order on the calling
+// thread; false from `take` stops the rest. While it waits the calling
+// thread keeps its windows painting (heartbeat). With no worker at all,
+// the calling thread runs the jobs.
+template <class R>
+void inOrderOnWorkers(int n, const std::function<R(int, QPaintDevice&)>& job, const std::function<bool(int, R&&)>& take,
+                      const std::function<bool()>& cancelled) {
+    if (n <= 0) return;
+    struct Slot {
+        std::optional<R> result;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Slot> done(static_cast<size_t>(n));
+    std::mutex m;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const int ahead = 2 * Workers::count(n);
+    int taken = 0;   // under m
+    const auto work = [&] {
+        std::unique_ptr<LayoutDevice> device;
+        for (int k = 0; !stop && (k = next++) < n;) {
+            {
+                std::unique_lock<std::mutex> lock(m);
+                changed.wait(lock, [&] { return stop || k < taken + ahead; });
+                if (stop) break;
+            }
+            Slot out;
+            try {
+                if (!device) device = std::make_unique<LayoutDevice>();
+                out.result.emplace(job(k, device->writer));
+            } catch (...) {
+                out.error = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                done[size_t(k)] = std::move(out);
+                done[size_t(k)].done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    Workers workers(n, work, m, changed, stop);
+    if (!workers.started()) {
+        for (int k = 0; k < n; ++k) {
+            throwIfCancelled(cancelled);
+            if (!take(k, job(k, *layoutDevice()))) return;
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        std::optional<R> r;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            Slot& slot = done[size_t(k)];
+            while (!changed.wait_for(lock, kHeartbeat, [&] { return slot.done; })) {
+                lock.unlock();
+                heartbeat(cancelled);
+                lock.lock();
+            }
+            if (slot.error) std::rethrow_exception(slot.error);
+            r = std::move(slot.result);
+            slot = Slot();
+            ++taken;
+        }
+        changed.notify_all();
+        if (!take(k, std::move(*r))) return;
+        throwIfCancelled(cancelled);
+    }
+}
+
+// The rows of a long table's piece as its document laid them out: each
+// row's first line's top and last line's bottom (the document's units,
+// down the pages). False when a row cannot be told (a cell spanning rows,
+// a table in a cell).
+struct RowLines {
+    qreal top = 0, bottom = 0;
+};
+bool pieceRows(const QTextDocument& doc, int tableIndex, int count, std::vector<RowLines>& out) {
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    if (tableIndex >= int(tables.size())) return false;
+    QTextTable* table = tables[size_t(tableIndex)];
+    const int heading = table->rows() - count;
+    if (heading < 0) return false;
+    std::vector<LineSpan> lines;
+    for (int r = heading; r < table->rows(); ++r) {
+        RowLines row{std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::lowest()};
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.column() != c) continue;
+            if (cell.row() != r || cell.rowSpan() > 1) return false;
+            lines.clear();
+            if (!cellLines(doc, cell, lines)) return false;
+            for (const LineSpan& l : lines) {
+                row.top = std::min(row.top, l.top);
+                row.bottom = std::max(row.bottom, l.bottom);
+            }
+        }
+        if (row.bottom < row.top) return false;
+        out.push_back(row);
+    }
+    return true;
+}
+
+// What the measured pieces tell of the table's pages, in the document's
+// units: each row's height (negative where it was cut across a page), the
+// top of a page's first row (on a piece's first page, and on the pages
+// after, under the repeated heading), the room from one row's last line
+// to the next row's first, and the row bottoms seen to fit on a page and
+// seen to go on to the next.
+struct TableMeasure {
+    std::vector<qreal> height;   // by row of the table
+    qreal firstTop = -1, laterTop = -1, between = -1;
+    qreal fits = std::numeric_limits<qreal>::lowest(), over = std::numeric_limits<qreal>::max();
+    bool sound = true;
+};
+
+// The same quantity seen twice must agree (the layout is in whole 64ths).
+bool agrees(qreal& kept, qreal seen) {
+    if (kept < 0) {
+        kept = seen;
+        return true;
+    }
+    return std::abs(kept - seen) < 1e-3;
+}
+
+// The measures of rows [a, a + rows.size()), laid out as a piece of their
+// own beginning a page.
+TableMeasure measurePiece(const std::vector<RowLines>& rows, qreal pageHeight) {
+    TableMeasure m;
+    const auto pageOf = [pageHeight](qreal y) { return int(std::floor(y / pageHeight)); };
+    std::vector<int> page(rows.size());
+    std::vector<qreal> top(rows.size());
+    m.height.resize(rows.size(), -1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        page[i] = pageOf(rows[i].top);
+        top[i] = rows[i].top - page[i] * pageHeight;
+        if (pageOf(rows[i].bottom - 1e-6) == page[i]) m.height[i] = rows[i].bottom - rows[i].top;
+    }
+    if (rows.empty() || page[0] != 0) {
+        m.sound = false;
+        return m;
+    }
+    m.firstTop = top[0];
+    for (size_t i = 1; i < rows.size() && m.sound; ++i) {
+        if (page[i] == page[i - 1]) {
+            if (m.height[i - 1] >= 0 && m.height[i] >= 0) m.sound = agrees(m.between, rows[i].top - rows[i - 1].bottom);
+        } else if (page[i] == page[i - 1] + 1) {
+            m.sound = agrees(m.laterTop, top[i]);
+        } else {
+            m.sound = false;
+        }
+    }
+    for (size_t i = 0; i < rows.size() && m.sound; ++i) {
+        if (m.height[i] < 0) continue;
+        m.fits = std::max(m.fits, top[i] + m.height[i]);
+        // A row that began the next page: where its bottom would have stood
+        // on the page before.
+        if (i > 0 && page[i] != page[i - 1] && m.height[i - 1] >= 0 && m.between >= 0)
+            m.over = std::min(m.over, top[i - 1] + m.height[i - 1] + m.between + m.height[i]);
+    }
+    return m;
+}
+
+// The measures of the pieces, in order, as one.
+bool joinMeasure(TableMeasure& all, TableMeasure&& piece) {
+    all.sound = all.sound && piece.sound && agrees(all.firstTop, piece.firstTop) &&
+                (piece.laterTop < 0 || agrees(all.laterTop, piece.laterTop)) &&
+                (piece.between < 0 || agrees(all.between, piece.between));
+    all.fits = std::max(all.fits, piece.fits);
+    all.over = std::min(all.over, piece.over);
+    all.height.insert(all.height.end(), piece.height.begin(), piece.height.end());
+    return all.sound;
+}
+
+// A piece as the measures foresee it: the rows from `from` on, the row
+// each of its pages begins with, and the row the next piece begins with
+// (its rows' number for the last piece, which holds what follows the
+// table).
+struct ForeseenPiece {
+    int from = 0, next = 0;
+    std::vector<int> pageStarts;
+    bool last = false;
+    int pages() const { return int(pageStarts.size()); }
+};
+
+// The pieces from row `from` on (which begins a page), as far as the
+// measures foresee them: each of about as many rows as a piece laid out
+// one after the other holds. Where a page's end cannot be told for sure
+// (a row's bottom between the highest seen to fit and the lowest seen to
+// go on, a row cut), the foreseeing stops; `rest` is the first row not
+// foreseen (the rows' number when all were).
+std::vector<ForeseenPiece> foreseePieces(const TableMeasure& m, int from, int& rest) {
+    std::vector<ForeseenPiece> out;
+    const int n = int(m.height.size());
+    rest = from;
+    if (!m.sound || m.between < 0 || !(m.fits < m.over)) return out;
+    int s = from;
+    while (s < n) {
+        ForeseenPiece p;
+        p.from = s;
+        for (;;) {
+            const qreal pageTop = p.pageStarts.empty() ? m.firstTop : m.laterTop;
+            if (pageTop < 0) return out;
+            p.pageStarts.push_back(s);
+            qreal y = pageTop;
+            int r = s;
+            for (; r < n; ++r) {
+                const qreal h = m.height[size_t(r)];
+                if (h < 0) return out;
+                const qreal bottom = y + h;
+                if (r > s && bottom > m.fits + 1e-6) {
+                    if (bottom >= m.over - 1e-6) break;
+                    return out;   // not for sure
+                }
+                y = bottom + m.between;
+            }
+            if (r == n) {
+                p.last = true;
+                p.next = n;
+                out.push_back(std::move(p));
+                rest = n;
+                return out;
+            }
+            s = r;
+            if (s - p.from >= kRowsPerPiece) break;
+        }
+        p.next = s;
+        out.push_back(std::move(p));
+        rest = s;
+    }
+    return out;
+}
+
+// A foreseen piece laid out: whether it stands as foreseen (every row on
+// its page, and no more pages than foreseen), what is kept of it, and its
+// pages painted into a PDF file of their own when one is asked for.
+struct CheckedPiece {
+    bool asForeseen = false;
+    StoredDocument stored;
+    QByteArray pdf;
+};
+
+// The PDF file of pages [0, pages) of a laid-out piece, numbered on from
+// `number`.
+QByteArray piecePdf(const QTextDocument& doc, int pages, int number, const QPageLayout& layout, const QString& title) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        setUpPdfWriter(writer, layout, title);
+        QPainter p(&writer);
+        if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the PDF writer did not start."));
+        const qreal scale = scaleTo(writer, doc.pageSize());
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0 && !writer.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+            p.save();
+            p.scale(scale, scale);
+            drawPage(p, doc, i);
+            drawPageNumber(p, doc.pageSize(), doc.defaultFont(), doc.property(kNumberMarginProp).toReal(), number + i);
+            p.restore();
+        }
+    }
+    return pdf;
+}
+
+CheckedPiece checkPiece(const ReportTemplate& t, const PieceText& text, const QString& title, const ForeseenPiece& f,
+                        const PageFrame& frame, QPaintDevice& device, const QPageLayout* pdfLayout, int number) {
+    CheckedPiece out;
+    // A piece but the last holds the row its next page begins with, which
+    // is left to the next piece (its page does not print).
+    const int b = f.last ? text.rows() : f.next + 1;
+    const QString piece = text.piece(f.from, b, f.last, false);
+    const auto doc = documentOf(t, piece, title, true, frame, &device);
+    std::vector<RowLines> rows;
+    if (!pieceRows(*doc, 0, b - f.from, rows)) return out;
+    const qreal pageHeight = doc->pageSize().height();
+    int page = 0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const int r = f.from + i;
+        while (page + 1 < f.pages() && f.pageStarts[size_t(page + 1)] <= r) ++page;
+        const int expected = !f.last && r == f.next ? f.pages() : page;
+        if (int(std::floor(rows[size_t(i)].top / pageHeight)) != expected) return out;
+    }
+    const int printed = f.last ? doc->pageCount() : f.pages();
+    if (!f.last && doc->pageCount() != f.pages() + 1) return out;
+    out.asForeseen = true;
+    out.stored = {qCompress(piece.toUtf8()), false, false, printed};
+    if (pdfLayout) out.pdf = piecePdf(*doc, printed, number, *pdfLayout, title);
+    return out;
+}
+
+// The pieces of a long table: laid out first, the piece that holds what
+// stands before the table, one after the other; the rest measured,
+// foreseen and checked on the workers, and laid out one after the other
+// from the first piece that is not as foreseen. Each piece goes to `sink`
+// in order with its pages painted into a PDF file of their own when
+// `pdfLayout` is given (numbered on from the pages before it). Told the
+// progress over twice the rows: measured, then laid out.
+void longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt, const QString& title,
+                     const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
+                     const QPageLayout* pdfLayout, const std::function<void(StoredDocument&&, QByteArray&&)>& sink) {
+    const PieceText text(html, lt);
+    const int n = text.rows();
+    const PageFrame frame = pageFrame();
+    int pages = 0;
+    const auto deliver = [&](StoredDocument&& d, QByteArray&& pdf) {
+        pages += d.pages;
+        sink(std::move(d), std::move(pdf));
+    };
+    // From row `a` to the end, one piece after the other.
+    const auto oneByOne = [&](int a) {
+        while (a < n) {
+            throwIfCancelled(cancelled);
+            LaidPiece p = layOutPiece(t, text, title, a, frame, nullptr);
+            QByteArray pdf = pdfLayout ? piecePdf(*p.doc, p.stored.pages, pages + 1, *pdfLayout, title) : QByteArray();
+            a = p.stored.pages > 0 && p.next > a ? p.next : n;
+            deliver(std::move(p.stored), std::move(pdf));
+            if (progress) progress(n + a, 2 * n);
+        }
+    };
+    throwIfCancelled(cancelled);
+    LaidPiece first = layOutPiece(t, text, title, 0, frame, nullptr);
+    const int from = first.next;
+    {
+        QByteArray pdf = pdfLayout ? piecePdf(*first.doc, first.stored.pages, 1, *pdfLayout, title) : QByteArray();
+        first.doc.reset();
+        deliver(std::move(first.stored), std::move(pdf));
+    }
+    if (from >= n) return;
+    // Every row measured, in pieces of their own.
+    const int measured = (n + kRowsPerPiece - 1) / kRowsPerPiece;
+    TableMeasure all;
+    inOrderOnWorkers<TableMeasure>(
+        measured,
+        [&](int k, QPaintDevice& device) {
+            const int a = k * kRowsPerPiece, b = std::min(n, a + kRowsPerPiece);
+            const auto doc = documentOf(t, text.piece(a, b, false, false), title, true, frame, &device);
+            std::vector<RowLines> rows;
+            TableMeasure m;
+            if (pieceRows(*doc, 0, b - a, rows)) m = measurePiece(rows, doc->pageSize().height());
+            else m.sound = false;
+            m.height.resize(size_t(b - a), -1);
+            return m;
+        },
+        [&](int k, TableMeasure&& m) {
+            joinMeasure(all, std::move(m));
+            if (progress) progress(std::min(n, (k + 1) * kRowsPerPiece), 2 * n);
+            return true;
+        },
+        cancelled);
+    int rest = from;
+    const std::vector<ForeseenPiece> foreseen = foreseePieces(all, from, rest);
+    all = TableMeasure();
+    // Each foreseen piece's first page number.
+    std::vector<int> numbers;
+    for (int k = 0, number = pages + 1; k < int(foreseen.size()); ++k) {
+        numbers.push_back(number);
+        number += foreseen[size_t(k)].pages();
+    }
+    int unchecked = rest;   // the first row of the pieces not laid out as foreseen
+    inOrderOnWorkers<CheckedPiece>(
+        int(foreseen.size()),
+        [&](int k, QPaintDevice& device) {
+            return checkPiece(t, text, title, foreseen[size_t(k)], frame, device, pdfLayout, numbers[size_t(k)]);
+        },
+        [&](int k, CheckedPiece&& c) {
+            const ForeseenPiece& f = foreseen[size_t(k)];
+            if (!c.asForeseen) {
+                unchecked = f.from;
+                return false;
+            }
+            deliver(std::move(c.stored), std::move(c.pdf));
+            if (progress) progress(n + f.next, 2 * n);
+            return true;
+        },
+        cancelled);
+    oneByOne(unchecked);
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
@@ -1763,7 +2181,8 @@ PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     if (t.pagesOf.isEmpty()) {
         const QString html = fill(t, request);
         if (const auto lt = longTableOf(html)) {
-            out.documents = longTablePieces(t, html, *lt, request.title, request.progress, request.cancelled);
+            longTablePieces(t, html, *lt, request.title, request.progress, request.cancelled, nullptr,
+                            [&](StoredDocument&& d, QByteArray&&) { out.documents.push_back(std::move(d)); });
             return out;
         }
         out.document = documentOf(t, html, request.title, false);
@@ -1791,17 +2210,15 @@ void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QStr
 }
 
 namespace {
-// A paged layout's PDF file made on the workers from `fill`, written as it
-// is joined; the file appears whole or not at all.
-void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QString& title,
-                   const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
-                   const QString& path, const std::vector<StoredDocument>* stored = nullptr) {
+// A PDF file written as it goes by `write`; the file appears whole or not
+// at all.
+void writeJoinedPdf(const QString& path, const std::function<void(QIODevice&)>& write) {
     tds::WholeFile file(path);
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened) tds::protect::ownerOnly(file.handle());
     if (!opened) throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
     try {
-        pdfOnWorkers(t, fill, title, progress, cancelled, pageLayoutOf(t), file, stored);
+        write(file);
     } catch (const ReportCancelled&) {
         file.cancelWriting();
         throw;
@@ -1816,6 +2233,14 @@ void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QStrin
         throw;
     }
     if (!file.commit()) throw ReportError(pdfNotKept(path, file));
+}
+
+// A paged layout's PDF file made on the workers from `fill`, written as it
+// is joined; the file appears whole or not at all.
+void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QString& title,
+                   const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
+                   const QString& path, const std::vector<StoredDocument>* stored = nullptr) {
+    writeJoinedPdf(path, [&](QIODevice& file) { pdfOnWorkers(t, fill, title, progress, cancelled, pageLayoutOf(t), file, stored); });
 }
 } // namespace
 
@@ -1832,21 +2257,15 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
     if (t.pagesOf.isEmpty()) {
         const QString html = fill(t, request);
         if (const auto lt = longTableOf(html)) {
-            // The pieces found one after the other, then laid out again and
-            // painted on the workers, as a paged layout's documents.
-            // The progress runs once over both: the rows laid out, then the
-            // pieces painted.
-            const int rows = int(lt->rows.size());
-            const auto& told = request.progress;
-            const std::vector<StoredDocument> pieces = longTablePieces(
-                t, html, *lt, request.title,
-                told ? std::function<void(int, int)>([&](int done, int) { told(done, 2 * rows); }) : nullptr,
-                request.cancelled);
-            writePagedPdf(
-                t, storedParts(pieces), request.title,
-                told ? std::function<void(int, int)>([&](int done, int all) { told(rows + int(qint64(done) * rows / all), 2 * rows); })
-                     : nullptr,
-                request.cancelled, path, &pieces);
+            // Each piece painted into a PDF file of its own as it is laid
+            // out, the files joined in order as they come.
+            writeJoinedPdf(path, [&](QIODevice& file) {
+                PdfJoiner joiner(file);
+                const QPageLayout layout = pageLayoutOf(t);
+                longTablePieces(t, html, *lt, request.title, request.progress, request.cancelled, &layout,
+                                [&](StoredDocument&&, QByteArray&& pdf) { joiner.add(pdf); });
+                joiner.finish();
+            });
             return;
         }
         withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {
