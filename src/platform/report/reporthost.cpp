@@ -180,25 +180,67 @@ void checkFields(db::Connection& conn, const SqlCondition& sel, const QString& t
 // `ctx` first; `nested` adds a row's own lists (its nested queries) to it.
 // `each`, when given, takes each row as it is made instead of the list
 // (which comes back empty).
-void setCountAndTotals(const db::Recordset& rs, const QString& name, mu::data& ctx) {
-    const QStringList& names = rs.fieldNames();
-    std::vector<Decimal> totals(size_t(names.size()));
-    std::vector<bool> numeric(size_t(names.size()), true), seen(size_t(names.size()), false);
-    for (const auto& row : rs.rows())
-        for (int i = 0; i < names.size(); ++i) {
-            const db::Value& v = row[size_t(i)];
+// The count and the totals of a query's rows, added up row by row.
+class ColumnTotals {
+public:
+    explicit ColumnTotals(qsizetype columns)
+        : totals_(size_t(columns)), numeric_(size_t(columns), true), seen_(size_t(columns), false) {}
+    void add(const std::vector<db::Value>& row) {
+        for (size_t i = 0; i < totals_.size() && i < row.size(); ++i) {
+            const db::Value& v = row[i];
             if (isNumber(v)) {
-                totals[size_t(i)] += v.toDecimal();
-                seen[size_t(i)] = true;
+                totals_[i] += v.toDecimal();
+                seen_[i] = true;
             } else if (!v.isNull()) {
-                numeric[size_t(i)] = false;
+                numeric_[i] = false;
             }
         }
-    mu::data total{mu::data::type::object};
-    for (int i = 0; i < names.size(); ++i)
-        if (numeric[size_t(i)] && seen[size_t(i)]) total.set(u8(names[i]), u8(values::formatAmount(totals[size_t(i)])));
-    ctx.set(u8(name + QStringLiteral("_count")), std::to_string(rs.recordCount()));
-    ctx.set(u8(name + QStringLiteral("_total")), total);
+        ++count_;
+    }
+    int count() const { return count_; }
+    // NAME_count and NAME_total set in `ctx`.
+    void set(const QStringList& names, const QString& name, mu::data& ctx) const {
+        mu::data total{mu::data::type::object};
+        for (int i = 0; i < names.size() && size_t(i) < totals_.size(); ++i)
+            if (numeric_[size_t(i)] && seen_[size_t(i)]) total.set(u8(names[i]), u8(values::formatAmount(totals_[size_t(i)])));
+        ctx.set(u8(name + QStringLiteral("_count")), std::to_string(count_));
+        ctx.set(u8(name + QStringLiteral("_total")), total);
+    }
+
+private:
+    std::vector<Decimal> totals_;
+    std::vector<bool> numeric_, seen_;
+    int count_ = 0;
+};
+
+void setCountAndTotals(const db::Recordset& rs, const QString& name, mu::data& ctx) {
+    ColumnTotals totals(rs.fieldNames().size());
+    for (const auto& row : rs.rows()) totals.add(row);
+    totals.set(rs.fieldNames(), name, ctx);
+}
+
+// Row `n` (from 1) of `count` for the template.
+mu::data rowOf(const QStringList& names, const std::vector<db::Value>& row, int n, int count) {
+    mu::data r{mu::data::type::object};
+    mu::data amount{mu::data::type::object};
+    mu::data dmy{mu::data::type::object};
+    for (int i = 0; i < names.size(); ++i) {
+        const db::Value& v = row[size_t(i)];
+        const std::string key = u8(names[i]);
+        // NULL prints nothing and is false in a section, so a layout can
+        // print a block for the rows that have a value:
+        // {{#Collected}}...{{/Collected}}.
+        r.set(key, v.isNull() ? mu::data(false) : mu::data(u8(v.toText())));
+        amount.set(key, isNumber(v) ? u8(values::formatAmount(v.toDecimal())) : std::string());
+        dmy.set(key, v.type() == db::Value::Type::Text ? u8(values::isoToDmy(v.toText())) : std::string());
+    }
+    r.set("_amount", amount);
+    r.set("_dmy", dmy);
+    r.set("_n", std::to_string(n));
+    // For page breaks between groups: {{^_first}}...{{/_first}}.
+    r.set("_first", mu::data(n == 1 ? mu::data::type::bool_true : mu::data::type::bool_false));
+    r.set("_last", mu::data(n == count ? mu::data::type::bool_true : mu::data::type::bool_false));
+    return r;
 }
 
 mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
@@ -209,25 +251,7 @@ mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
     setCountAndTotals(rs, name, ctx);
     int n = 0;
     for (const auto& row : rs.rows()) {
-        mu::data r{mu::data::type::object};
-        mu::data amount{mu::data::type::object};
-        mu::data dmy{mu::data::type::object};
-        for (int i = 0; i < names.size(); ++i) {
-            const db::Value& v = row[size_t(i)];
-            const std::string key = u8(names[i]);
-            // NULL prints nothing and is false in a section, so a layout can
-            // print a block for the rows that have a value:
-            // {{#Collected}}...{{/Collected}}.
-            r.set(key, v.isNull() ? mu::data(false) : mu::data(u8(v.toText())));
-            amount.set(key, isNumber(v) ? u8(values::formatAmount(v.toDecimal())) : std::string());
-            dmy.set(key, v.type() == db::Value::Type::Text ? u8(values::isoToDmy(v.toText())) : std::string());
-        }
-        r.set("_amount", amount);
-        r.set("_dmy", dmy);
-        r.set("_n", std::to_string(++n));
-        // For page breaks between groups: {{^_first}}...{{/_first}}.
-        r.set("_first", mu::data(n == 1 ? mu::data::type::bool_true : mu::data::type::bool_false));
-        r.set("_last", mu::data(n == rs.recordCount() ? mu::data::type::bool_true : mu::data::type::bool_false));
+        mu::data r = rowOf(names, row, ++n, rs.recordCount());
         if (nested) nested(r, row);
         if (each) each(r);
         else list.push_back(r);
@@ -661,8 +685,78 @@ QString ReportHost::renderHtml(const ReportRequest& request) const {
     return fill(loadLayout(request.reportFile), request);
 }
 
+// The rows of a long query filled in, one text a row, kept compressed a
+// block of rows at a time: a statement's hundred thousand rows take a few
+// megabytes, and a piece of them is read back as it is laid out (from any
+// thread).
+class RowStore {
+public:
+    void add(std::string&& text) {
+        if (oneRowEach_) oneRowEach_ = holdsOneRow(text);
+        open_ += text;
+        openEnds_.push_back(int(open_.size()));
+        if (int(openEnds_.size()) == kPerBlock) finish();
+        ++count_;
+    }
+    // The last block compressed.
+    void finish() {
+        if (openEnds_.empty()) return;
+        blocks_.push_back({qCompress(reinterpret_cast<const uchar*>(open_.data()), qsizetype(open_.size())), std::move(openEnds_)});
+        open_.clear();
+        openEnds_.clear();
+    }
+    int size() const { return count_; }
+    // Each text is one table row (<tr>...</tr>) and nothing else.
+    bool oneRowEach() const { return oneRowEach_; }
+    // The texts of rows [a, b) one after the other.
+    QString text(int a, int b) const {
+        QByteArray out;
+        for (int k = a / kPerBlock; k < int(blocks_.size()) && k * kPerBlock < b; ++k) {
+            const Block& block = blocks_[size_t(k)];
+            const QByteArray all = qUncompress(block.packed);
+            const int first = std::max(a - k * kPerBlock, 0), end = std::min(b - k * kPerBlock, int(block.ends.size()));
+            const int from = first == 0 ? 0 : block.ends[size_t(first - 1)];
+            if (end > first) out += all.mid(from, block.ends[size_t(end - 1)] - from);
+        }
+        return QString::fromUtf8(out);
+    }
+
+private:
+    static bool holdsOneRow(const std::string& text) {
+        std::string low(text.size(), ' ');
+        std::transform(text.begin(), text.end(), low.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const size_t first = low.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos || low.compare(first, 3, "<tr") != 0) return false;
+        int rows = 0;
+        for (size_t at = low.find("<tr"); at != std::string::npos; at = low.find("<tr", at + 1)) {
+            const char next = at + 3 < low.size() ? low[at + 3] : '>';
+            if (next == '>' || std::isspace(static_cast<unsigned char>(next))) ++rows;
+        }
+        return rows == 1 && low.find("<table") == std::string::npos && low.find("</table") == std::string::npos &&
+               low.find("<thead") == std::string::npos && low.find("<body") == std::string::npos;
+    }
+    struct Block {
+        QByteArray packed;
+        std::vector<int> ends;   // each row's end in the block's text
+    };
+    static constexpr int kPerBlock = 128;
+    std::vector<Block> blocks_;
+    std::string open_;
+    std::vector<int> openEnds_;
+    int count_ = 0;
+    bool oneRowEach_ = true;
+};
+
+namespace {
+// Where the rows of a RowStore stand in the part filled without them.
+const QString& streamedRowsMark() {
+    static const QString mark = QStringLiteral("<!--tds streamed rows-->");
+    return mark;
+}
+} // namespace
+
 void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request, bool split, const PartCount& count,
-                          const PartSink& part) const {
+                          const PartSink& part, RowStore* streamed) const {
     SqlCondition sel = translateSelection(request.selectionFormula);
 
     mu::data ctx{mu::data::type::object};
@@ -696,13 +790,17 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
         if (!sel.isEmpty()) checkFields(conn_, sel, request.title);
         bool selectionUsed = false;
         QSet<QString> readOnly;   // a nested query's text is checked once, not once a row
-        const auto recordsOf = [&](const ReportQuery& q, const ParentRow& parent) {
-            const BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
+        const auto boundOf = [&](const ReportQuery& q, const ParentRow& parent) {
+            BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
             selectionUsed = selectionUsed || b.usesSelection;
             if (!readOnly.contains(b.sql)) {
                 checkReadOnly(conn_, b.sql, q.name, t.path);
                 readOnly.insert(b.sql);
             }
+            return b;
+        };
+        const auto recordsOf = [&](const ReportQuery& q, const ParentRow& parent) {
+            const BoundQuery b = boundOf(q, parent);
             return conn_.query(b.sql, b.params);
         };
         // A query's list; the queries nested in it run once per row.
@@ -721,10 +819,87 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
         // The paged query runs last, so that its rows are filled in one by
         // one as they are read.
         const ReportQuery* paged = nullptr;
+        // The long query of a part made with `streamed`: read once for its
+        // count and totals (and its rows while they are few), then, the
+        // part filled with the mark where its rows stand, read again row
+        // by row into the store.
+        struct Deferred {
+            const ReportQuery* q = nullptr;
+            BoundQuery b;
+            QStringList names;
+            int count = 0;
+            std::string section;
+            bool placed = false;
+        };
+        std::optional<Deferred> deferred;
+        const std::function<void(const std::string&, const std::function<void(std::string&&)>&)> fillRows =
+            [&](const std::string& text, const std::function<void(std::string&&)>& sink) {
+                mu::mustache section(text);
+                if (!section.is_valid())
+                    throw ReportError(QStringLiteral("The section %1 of a report layout cannot be read: %2")
+                                          .arg(deferred->q->name, QString::fromStdString(section.error_message())));
+                const Deferred& d = *deferred;
+                int n = 0;
+                conn_.forEachRow(d.b.sql, d.b.params, [&](const db::RowView& v) {
+                    std::vector<db::Value> values(size_t(v.count()));
+                    for (int i = 0; i < v.count(); ++i) values[size_t(i)] = v.value(i);
+                    mu::data row = rowOf(d.names, values, ++n, d.count);
+                    for (const ReportQuery& child : t.queries)
+                        if (child.parent == d.q->name)
+                            row.set(u8(child.name), listOf(child, recordsOf(child, {&d.names, &values}), row, {}));
+                    mu::context<std::string> c(&ctx);
+                    c.push(&row);
+                    std::string out = section.render(c);
+                    if (!section.error_message().empty())
+                        throw ReportError(QStringLiteral("The section %1 of a report layout cannot be filled in: %2")
+                                              .arg(d.q->name, QString::fromStdString(section.error_message())));
+                    sink(std::move(out));
+                    if (n % 256 == 0) throwIfCancelled(request.cancelled);
+                });
+            };
         for (const ReportQuery& q : t.queries) {
             if (!q.parent.isEmpty()) continue;
             if (split && q.name == t.pagesOf) paged = &q;
-            else {
+            else if (streamed && !split && !deferred) {
+                Deferred d;
+                d.q = &q;
+                d.b = boundOf(q, {});
+                std::vector<std::vector<db::Value>> few;
+                std::optional<ColumnTotals> totals;
+                conn_.forEachRow(d.b.sql, d.b.params, [&](const db::RowView& v) {
+                    if (!totals) {
+                        for (int i = 0; i < v.count(); ++i) d.names << v.name(i);
+                        totals.emplace(d.names.size());
+                    }
+                    std::vector<db::Value> row(size_t(v.count()));
+                    for (int i = 0; i < v.count(); ++i) row[size_t(i)] = v.value(i);
+                    totals->add(row);
+                    if (totals->count() < kStreamedRows) few.push_back(std::move(row));
+                    else if (!few.empty()) few.clear();
+                    if (totals->count() % 256 == 0) throwIfCancelled(request.cancelled);
+                });
+                if (!totals || totals->count() < kStreamedRows) {
+                    const db::Recordset rs(d.names, std::move(few));
+                    ctx.set(u8(q.name), listOf(q, rs, ctx, {}));
+                    continue;
+                }
+                totals->set(d.names, q.name, ctx);
+                d.count = totals->count();
+                deferred.emplace(std::move(d));
+                Deferred* held = &*deferred;
+                const auto* rows = &fillRows;
+                ctx.set(u8(q.name), mu::data(mu::lambda2([held, rows](const std::string& text, const mu::renderer&) {
+                    if (!held->placed) {
+                        held->placed = true;
+                        held->section = text;
+                        return streamedRowsMark().toStdString();
+                    }
+                    // Placed again: filled in where it stands.
+                    std::string out;
+                    (*rows)(text, [&](std::string&& row) { out += row; });
+                    return out;
+                })));
+            } else {
                 auto rs = std::make_shared<const db::Recordset>(recordsOf(q, {}));
                 if (rs->recordCount() >= kStreamedRows)
                     ctx.set(u8(q.name), streamedRows(rs, q.name, ctx, [&, q, rs](mu::data& row, const std::vector<db::Value>& values) {
@@ -762,6 +937,14 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
             ctx.set(u8(paged->name), listOf(*paged, rs, ctx, {}));
         }
         checkSelection();
+        if (deferred) {
+            if (count) count(1);
+            QString html = render(ctx);
+            if (deferred->placed) fillRows(deferred->section, [&](std::string&& row) { streamed->add(std::move(row)); });
+            streamed->finish();
+            part(std::move(html));
+            return;
+        }
     } catch (const db::DbError& e) {
         throw ReportError(QStringLiteral("The report \"%1\" (%2) cannot read its data: %3").arg(request.title, t.path, e.message()));
     }
@@ -1051,6 +1234,8 @@ std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString
 }
 
 
+} // namespace
+
 // The long table of a layout without "pages:" (a statement's thousands of
 // payment rows): where its body rows stand in the filled HTML. Laid out
 // as one document, such a table costs ever more time and memory with each
@@ -1059,24 +1244,48 @@ struct LongTable {
     qsizetype bodyEnd = 0;      // just after the <body ...> tag (0 when none)
     qsizetype tableStart = 0;   // its <table ...> tag
     int tablesBefore = 0;       // the tables that begin before it
-    std::vector<qsizetype> rows;   // each body row's start
+    std::vector<qsizetype> rows;   // each body row's start in the text
     qsizetype rowsEnd = 0;      // its </table>
+    // Where the rows of a RowStore stand among them (streamedRowsMark):
+    // before rows[streamedAt], so many; -1 when none.
+    int streamedAt = -1, streamed = 0;
+    qsizetype markAt = 0, markEnd = 0;
+    int rowCount() const { return int(rows.size()) + streamed; }
 };
+
+namespace {
 
 // A piece of a long table holds so many rows when laid out, and a table of
 // fewer than twice as many is laid out whole.
 constexpr int kRowsPerPiece = 100;
 
-std::optional<LongTable> longTableOf(const QString& html) {
+// The longest table of `html` when it is long. With `store`, its rows
+// stand where the mark is (once, inside a table, between its rows); a
+// text with the mark anywhere else has no long table here (it is laid out
+// with the rows put in its place).
+std::optional<LongTable> longTableOf(const QString& html, const RowStore* store = nullptr) {
     static const QRegularExpression tag(QStringLiteral("<(/?)(table|tr|thead|body)\\b[^>]*>"),
                                         QRegularExpression::CaseInsensitiveOption);
+    const qsizetype mark = store ? html.indexOf(streamedRowsMark()) : -1;
+    if (store && (mark < 0 || html.indexOf(streamedRowsMark(), mark + 1) >= 0 || !store->oneRowEach())) return std::nullopt;
     std::optional<LongTable> best;
     LongTable cur;
     int depth = 0, tables = 0;
-    bool inHead = false;
+    bool inHead = false, markSeen = false;
     qsizetype bodyEnd = 0;
+    const auto passMark = [&](qsizetype upto) {
+        if (markSeen || mark < 0 || upto < mark) return;
+        markSeen = true;
+        if (depth == 1 && !inHead) {
+            cur.streamedAt = int(cur.rows.size());
+            cur.streamed = store->size();
+            cur.markAt = mark;
+            cur.markEnd = mark + streamedRowsMark().size();
+        }
+    };
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
+        passMark(m.capturedStart());
         const bool closing = !m.capturedView(1).isEmpty();
         const QString name = m.captured(2).toLower();
         if (name == u"body") {
@@ -1093,7 +1302,7 @@ std::optional<LongTable> longTableOf(const QString& html) {
                 ++tables;
             } else if (depth > 0 && --depth == 0) {
                 cur.rowsEnd = m.capturedStart();
-                if (!best || cur.rows.size() > best->rows.size()) best = cur;
+                if (!best || cur.rowCount() > best->rowCount()) best = cur;
             }
         } else if (name == u"thead" && depth == 1) {
             inHead = !closing;
@@ -1101,26 +1310,60 @@ std::optional<LongTable> longTableOf(const QString& html) {
             cur.rows.push_back(m.capturedStart());
         }
     }
-    if (!best || int(best->rows.size()) < 2 * kRowsPerPiece) return std::nullopt;
+    if (!best || best->rowCount() < 2 * kRowsPerPiece) return std::nullopt;
+    if (store && best->streamedAt < 0) return std::nullopt;
     return best;
+}
+
+// The text with the store's rows put in place of its mark.
+QString withStreamedRows(const QString& html, const RowStore& store) {
+    QString out = html;
+    const qsizetype mark = out.indexOf(streamedRowsMark());
+    if (mark >= 0) out.replace(mark, streamedRowsMark().size(), store.text(0, store.size()));
+    return out;
 }
 
 // The text of a long table's pieces: rows [a, b) of the table under its
 // heading (the first piece under what stands before the table, the last
-// with what stands after it), closed where the piece ends.
+// with what stands after it), closed where the piece ends. The rows of a
+// store are read from it as a piece takes them.
 struct PieceText {
     const QString& html;
     const LongTable& lt;
+    const RowStore* store;
     QString restart;   // the head of the page and the table's heading
-    PieceText(const QString& h, const LongTable& l)
-        : html(h), lt(l), restart(h.left(l.bodyEnd) + h.mid(l.tableStart, l.rows.front() - l.tableStart)) {}
-    int rows() const { return int(lt.rows.size()); }
+    PieceText(const QString& h, const LongTable& l, const RowStore* s = nullptr)
+        : html(h), lt(l), store(s), restart(h.left(l.bodyEnd) + h.mid(l.tableStart, firstAt() - l.tableStart)) {}
+    int rows() const { return lt.rowCount(); }
+    // Where the first row begins.
+    qsizetype firstAt() const { return lt.streamedAt == 0 ? lt.markAt : lt.rows.front(); }
+    // Rows [a, b) with what stands between them, up to the start of row b
+    // (the table's end when b is the last).
+    QString rowsText(int a, int b) const {
+        const int n = rows();
+        if (lt.streamedAt < 0) {
+            const qsizetype to = b < n ? lt.rows[size_t(b)] : lt.rowsEnd;
+            return html.mid(lt.rows[size_t(a)], to - lt.rows[size_t(a)]);
+        }
+        const int s = lt.streamedAt, e = lt.streamedAt + lt.streamed;   // the store's rows are [s, e)
+        QString out;
+        if (a < s) {   // rows of the text before the mark
+            const qsizetype to = b < s ? lt.rows[size_t(b)] : lt.markAt;
+            out += html.mid(lt.rows[size_t(a)], to - lt.rows[size_t(a)]);
+        }
+        if (std::max(a, s) < std::min(b, e)) out += store->text(std::max(a, s) - s, std::min(b, e) - s);
+        if (b > e || b == n) {   // rows of the text after the mark, or the table's end
+            const qsizetype from = a < e ? lt.markEnd : lt.rows[size_t(a - lt.streamed)];
+            const qsizetype to = b < n ? lt.rows[size_t(b - lt.streamed)] : lt.rowsEnd;
+            out += html.mid(from, to - from);
+        }
+        return out;
+    }
     // `head`: with what stands before the table (the first piece).
     QString piece(int a, int b, bool last, bool head) const {
-        const qsizetype from = lt.rows[size_t(a)];
-        const qsizetype to = last ? html.size() : b < rows() ? lt.rows[size_t(b)] : lt.rowsEnd;
-        return (head ? html.left(lt.rows.front()) : restart) + html.mid(from, to - from) +
-               (last ? QString() : QStringLiteral("</table></body></html>"));
+        const int n = rows();
+        return (head ? html.left(firstAt()) : restart) + rowsText(a, last ? n : b) +
+               (last ? html.mid(lt.rowsEnd) : QStringLiteral("</table></body></html>"));
     }
 };
 
@@ -2054,10 +2297,11 @@ CheckedPiece checkPiece(const ReportTemplate& t, const PieceText& text, const QS
 // in order with its pages painted into a PDF file of their own when
 // `pdfLayout` is given (numbered on from the pages before it). Told the
 // progress over twice the rows: measured, then laid out.
-void longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt, const QString& title,
-                     const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
-                     const QPageLayout* pdfLayout, const std::function<void(StoredDocument&&, QByteArray&&)>& sink) {
-    const PieceText text(html, lt);
+void longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt, const RowStore* store,
+                     const QString& title, const std::function<void(int, int)>& progress,
+                     const std::function<bool()>& cancelled, const QPageLayout* pdfLayout,
+                     const std::function<void(StoredDocument&&, QByteArray&&)>& sink) {
+    const PieceText text(html, lt, store);
     const int n = text.rows();
     const PageFrame frame = pageFrame();
     int pages = 0;
@@ -2071,41 +2315,55 @@ void longTablePieces(const ReportTemplate& t, const QString& html, const LongTab
             throwIfCancelled(cancelled);
             LaidPiece p = layOutPiece(t, text, title, a, frame, nullptr);
             QByteArray pdf = pdfLayout ? piecePdf(*p.doc, p.stored.pages, pages + 1, *pdfLayout, title) : QByteArray();
-            a = p.stored.pages > 0 && p.next > a ? p.next : n;
+            a = p.next;
             deliver(std::move(p.stored), std::move(pdf));
             if (progress) progress(n + a, 2 * n);
         }
     };
     throwIfCancelled(cancelled);
-    LaidPiece first = layOutPiece(t, text, title, 0, frame, nullptr);
-    const int from = first.next;
-    {
-        QByteArray pdf = pdfLayout ? piecePdf(*first.doc, first.stored.pages, 1, *pdfLayout, title) : QByteArray();
-        first.doc.reset();
-        deliver(std::move(first.stored), std::move(pdf));
-    }
-    if (from >= n) return;
-    // Every row measured, in pieces of their own.
+    // On the workers: the first piece (job 0, what stands before the
+    // table with its first rows), and every row measured in pieces of
+    // their own (jobs 1 on).
+    struct Measured {
+        TableMeasure m;
+        StoredDocument first;
+        QByteArray pdf;
+        int next = 0;
+    };
     const int measured = (n + kRowsPerPiece - 1) / kRowsPerPiece;
     TableMeasure all;
-    inOrderOnWorkers<TableMeasure>(
-        measured,
+    int from = n;
+    inOrderOnWorkers<Measured>(
+        measured + 1,
         [&](int k, QPaintDevice& device) {
-            const int a = k * kRowsPerPiece, b = std::min(n, a + kRowsPerPiece);
+            Measured out;
+            if (k == 0) {
+                LaidPiece p = layOutPiece(t, text, title, 0, frame, &device);
+                if (pdfLayout) out.pdf = piecePdf(*p.doc, p.stored.pages, 1, *pdfLayout, title);
+                out.first = std::move(p.stored);
+                out.next = p.next;
+                return out;
+            }
+            const int a = (k - 1) * kRowsPerPiece, b = std::min(n, a + kRowsPerPiece);
             const auto doc = documentOf(t, text.piece(a, b, false, false), title, true, frame, &device);
             std::vector<RowLines> rows;
-            TableMeasure m;
-            if (pieceRows(*doc, 0, b - a, rows)) m = measurePiece(rows, doc->pageSize().height());
-            else m.sound = false;
-            m.height.resize(size_t(b - a), -1);
-            return m;
+            if (pieceRows(*doc, 0, b - a, rows)) out.m = measurePiece(rows, doc->pageSize().height());
+            else out.m.sound = false;
+            out.m.height.resize(size_t(b - a), -1);
+            return out;
         },
-        [&](int k, TableMeasure&& m) {
-            joinMeasure(all, std::move(m));
-            if (progress) progress(std::min(n, (k + 1) * kRowsPerPiece), 2 * n);
-            return true;
+        [&](int k, Measured&& m) {
+            if (k == 0) {
+                from = m.next;
+                deliver(std::move(m.first), std::move(m.pdf));
+            } else {
+                joinMeasure(all, std::move(m.m));
+            }
+            if (progress) progress(std::min(n, k * kRowsPerPiece), 2 * n);
+            return from < n;   // a table of one piece is done
         },
         cancelled);
+    if (from >= n) return;
     int rest = from;
     const std::vector<ForeseenPiece> foreseen = foreseePieces(all, from, rest);
     all = TableMeasure();
@@ -2168,6 +2426,17 @@ std::unique_ptr<QTextDocument> ReportHost::renderInto(const ReportTemplate& t, c
     return doc;
 }
 
+std::optional<LongTable> ReportHost::filledLongTable(const ReportTemplate& t, const ReportRequest& request, QString& html,
+                                                    RowStore& store) const {
+    fillEach(t, request, false, {}, [&](QString&& part) { html = std::move(part); }, &store);
+    if (auto lt = longTableOf(html, &store)) return lt;
+    if (store.size() > 0) {
+        html = withStreamedRows(html, store);
+        store = RowStore();
+    }
+    return longTableOf(html);
+}
+
 PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     const ReportTemplate t = loadLayout(request.reportFile);
     PrintedReport out;
@@ -2179,9 +2448,11 @@ PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     out.numberMargin = frame.numberMargin;
     out.frameDpi = frame.screenDpi;
     if (t.pagesOf.isEmpty()) {
-        const QString html = fill(t, request);
-        if (const auto lt = longTableOf(html)) {
-            longTablePieces(t, html, *lt, request.title, request.progress, request.cancelled, nullptr,
+        RowStore store;
+        QString html;
+        const auto lt = filledLongTable(t, request, html, store);
+        if (lt) {
+            longTablePieces(t, html, *lt, &store, request.title, request.progress, request.cancelled, nullptr,
                             [&](StoredDocument&& d, QByteArray&&) { out.documents.push_back(std::move(d)); });
             return out;
         }
@@ -2255,14 +2526,16 @@ void writeReportPdf(const PrintedReport& report, const QString& path) {
 void ReportHost::writePdf(const ReportRequest& request, const QString& path) const {
     const ReportTemplate t = loadLayout(request.reportFile);
     if (t.pagesOf.isEmpty()) {
-        const QString html = fill(t, request);
-        if (const auto lt = longTableOf(html)) {
+        RowStore store;
+        QString html;
+        const auto lt = filledLongTable(t, request, html, store);
+        if (lt) {
             // Each piece painted into a PDF file of its own as it is laid
             // out, the files joined in order as they come.
             writeJoinedPdf(path, [&](QIODevice& file) {
                 PdfJoiner joiner(file);
                 const QPageLayout layout = pageLayoutOf(t);
-                longTablePieces(t, html, *lt, request.title, request.progress, request.cancelled, &layout,
+                longTablePieces(t, html, *lt, &store, request.title, request.progress, request.cancelled, &layout,
                                 [&](StoredDocument&&, QByteArray&& pdf) { joiner.add(pdf); });
                 joiner.finish();
             });
