@@ -17,6 +17,7 @@
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
+#include <QDataStream>
 #include <QDate>
 #include <QPainter>
 #include <QBuffer>
@@ -1193,9 +1194,36 @@ void keepRowsWhole(QTextDocument& doc, const RowKeeps& keeps, qreal scale) {
 // on every device; each document of a paged layout as its row printed in
 // the one document of all the rows. A document with a table row cut
 // across a page is laid out again with its rows kept whole.
+// The rows a document's first layout kept whole, packed to be kept with
+// its text (StoredDocument::keptRows), and read back.
+QByteArray packKeeps(const RowKeeps& keeps) {
+    QByteArray out;
+    QDataStream ds(&out, QIODevice::WriteOnly);
+    ds << keeps.cut << quint32(keeps.rows.size());
+    for (const RowKeep& k : keeps.rows) ds << qint32(k.table) << qint32(k.row) << double(k.height);
+    return out;
+}
+RowKeeps unpackKeeps(const QByteArray& packed) {
+    RowKeeps keeps;
+    QDataStream ds(packed);
+    quint32 n = 0;
+    ds >> keeps.cut >> n;
+    for (quint32 i = 0; i < n && ds.status() == QDataStream::Ok; ++i) {
+        qint32 table = 0, row = 0;
+        double height = 0;
+        ds >> table >> row >> height;
+        keeps.rows.push_back({table, row, height});
+    }
+    return keeps;
+}
+
+// `known`: the rows an earlier layout of the same text on a device of the
+// same resolution kept whole (laid out once, as that layout ended);
+// `found`: told the rows this layout keeps whole.
 std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged,
                                           const PageFrame& frame = {}, QPaintDevice* device = nullptr,
-                                          RowPlace place = {}) {
+                                          RowPlace place = {}, const RowKeeps* known = nullptr,
+                                          RowKeeps* found = nullptr) {
     const PageFrame pf = paged ? frame : pageFrame();
     QPaintDevice* dev = device ? device : layoutDevice();
     const auto make = [&](const RowKeeps* keeps) {
@@ -1227,9 +1255,11 @@ std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString
         doc->setMetaInformation(QTextDocument::DocumentTitle, title);
         return doc;
     };
+    if (known) return make(known->cut ? known : nullptr);
     auto doc = make(nullptr);
-    const RowKeeps keeps = rowsToKeep(*doc);
+    RowKeeps keeps = rowsToKeep(*doc);
     if (keeps.cut) doc = make(&keeps);
+    if (found) *found = std::move(keeps);
     return doc;
 }
 
@@ -1387,7 +1417,8 @@ LaidPiece layOutPiece(const ReportTemplate& t, const PieceText& text, const QStr
         const int b = std::min(n, a + take);
         const bool last = b == n;
         const QString piece = text.piece(a, b, last, a == 0);
-        auto doc = documentOf(t, piece, title, true, frame, device);
+        RowKeeps keeps;
+        auto doc = documentOf(t, piece, title, true, frame, device, {}, nullptr, &keeps);
         int printed = doc->pageCount(), next = b;
         if (!last) {
             // The first row that begins on the piece's last page goes on.
@@ -1420,7 +1451,7 @@ LaidPiece layOutPiece(const ReportTemplate& t, const PieceText& text, const QStr
             }
         }
         LaidPiece out;
-        out.stored = {qCompress(piece.toUtf8()), false, false, printed};
+        out.stored = {qCompress(piece.toUtf8()), false, false, printed, packKeeps(keeps)};
         out.doc = std::move(doc);
         out.next = next;
         return out;
@@ -1479,8 +1510,9 @@ void PrintedReport::drawPage(QPainter& p, int page) const {
         const PageFrame frame{frameMargin, numberMargin, frameDpi};
         Shown::Laid l;
         l.index = index;
+        const RowKeeps known = unpackKeeps(d.keptRows);
         l.doc = documentOf(layout, QString::fromUtf8(qUncompress(d.html)), title, true, frame, nullptr,
-                           RowPlace{d.afterRow, d.beforeRow});
+                           RowPlace{d.afterRow, d.beforeRow}, d.keptRows.isEmpty() ? nullptr : &known);
         if (laid.size() >= Shown::kKept) laid.erase(laid.begin());
         laid.push_back(std::move(l));
         found = laid.end() - 1;
@@ -2271,7 +2303,8 @@ CheckedPiece checkPiece(const ReportTemplate& t, const PieceText& text, const QS
     // is left to the next piece (its page does not print).
     const int b = f.last ? text.rows() : f.next + 1;
     const QString piece = text.piece(f.from, b, f.last, false);
-    const auto doc = documentOf(t, piece, title, true, frame, &device);
+    RowKeeps keeps;
+    const auto doc = documentOf(t, piece, title, true, frame, &device, {}, nullptr, &keeps);
     std::vector<RowLines> rows;
     if (!pieceRows(*doc, 0, b - f.from, rows)) return out;
     const qreal pageHeight = doc->pageSize().height();
@@ -2285,7 +2318,7 @@ CheckedPiece checkPiece(const ReportTemplate& t, const PieceText& text, const QS
     const int printed = f.last ? doc->pageCount() : f.pages();
     if (!f.last && doc->pageCount() != f.pages() + 1) return out;
     out.asForeseen = true;
-    out.stored = {qCompress(piece.toUtf8()), false, false, printed};
+    out.stored = {qCompress(piece.toUtf8()), false, false, printed, packKeeps(keeps)};
     if (pdfLayout) out.pdf = piecePdf(*doc, printed, number, *pdfLayout, title);
     return out;
 }
@@ -2465,7 +2498,7 @@ PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     onWorkers<StoredDocument>(
         t, partsOf(t, request), request.title, request.progress, request.cancelled,
         [](const QTextDocument& doc, QString& html, RowPlace place) {
-            return StoredDocument{qCompress(html.toUtf8()), place.afterRow, place.beforeRow, printedPageCount(doc)};
+            return StoredDocument{qCompress(html.toUtf8()), place.afterRow, place.beforeRow, printedPageCount(doc), {}};
         },
         [&](StoredDocument&& d) { out.documents.push_back(std::move(d)); });
     return out;

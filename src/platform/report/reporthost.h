@@ -85,6 +85,10 @@ struct StoredDocument {
     QByteArray html;   // qCompress of the UTF-8 text
     bool afterRow = false, beforeRow = false;
     int pages = 0;
+    // The table rows its first layout kept whole on one page (packed), so
+    // that the preview lays it out again without looking for them; empty
+    // when not kept.
+    QByteArray keptRows;
 };
 
 // What a report prints: the one document of a layout without "pages:"
