@@ -899,6 +899,49 @@ TEST_F(ReportFixture, ALongTablePrintsPageByPageAsTheOneDocumentPaginatedIt) {
     w->close();
 }
 
+TEST_F(ReportFixture, ALongTableWithRowsTallerThanHalfAPagePrintsAsTheOneDocument) {
+    // 1,200 rows, every 250th of them a note taller than half a page (a
+    // row that runs on across a page): the pages cannot all be foreseen
+    // from the rows' measures, and the pieces from such a row on are laid
+    // out one after the other; every page still holds the words the one
+    // document of all the rows printed on it, and the preview shows as
+    // many pages.
+    insertLongRows(conn, 1200);
+    writeFile(dir.file("Report/Tall.html"),
+              "<!--report\n"
+              "query rows: WITH RECURSIVE w(k, t) AS (SELECT 1, 'note' UNION ALL SELECT k + 1, t || ' note' || k FROM w "
+              "WHERE k < 700) SELECT n, printf('%05d', n) AS shown, CASE WHEN n % 250 = 0 THEN (SELECT t FROM w WHERE k = 700) "
+              "ELSE 'Payee' END AS who FROM Z_LONG ORDER BY n\n"
+              "page: A4 landscape\n"
+              "-->\n"
+              "<html><body><h1>Statement of payments</h1>"
+              "<table width=\"100%\" border=\"1\" cellspacing=\"0\"><thead><tr><th width=\"10%\">Sl.</th>"
+              "<th width=\"50%\">Name of the payee</th><th width=\"20%\">Amount paid</th><th width=\"20%\">Tax</th></tr></thead>"
+              "{{#rows}}<tr><td>r{{shown}}</td><td>{{who}} p{{shown}}</td><td align=\"right\">{{n}}.00</td>"
+              "<td align=\"right\">t{{shown}}</td></tr>{{/rows}}"
+              "</table><p>Verification: signed at Pune</p></body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Tall.rpt");
+    r.title = QStringLiteral("Tall");
+    host.writePdf(r, dir.file("pieces.pdf"));
+    const QString pieces = pdfText(dir.file("pieces.pdf"));
+    if (pieces == QStringLiteral("<pdftotext failed>")) GTEST_SKIP() << "no pdftotext";
+    writeDocumentPdf(*host.renderDocument(r), dir.file("whole.pdf"));
+    const QString whole = pdfText(dir.file("whole.pdf"));
+    QStringList a = pieces.split(u'\f'), b = whole.split(u'\f');
+    ASSERT_GT(b.size(), 20);
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].simplified(), b[i].simplified()) << "page " << i + 1;
+    r.destination = Destination::Preview;
+    PreviewWindow* w = host.run(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCount(), a.size() - (a.back().trimmed().isEmpty() ? 1 : 0));
+    w->exportPdf(dir.file("preview.pdf"));
+    EXPECT_EQ(pdfText(dir.file("preview.pdf")).simplified(), pieces.simplified());
+    w->close();
+}
+
 TEST_F(ReportFixture, ALongStatementHoldsNoMoreMemoryForFourTimesItsRows) {
     // A statement of 3,000 rows and one of 12,000, each written as a PDF
     // file and previewed: the memory's height above what was held before
