@@ -2176,10 +2176,8 @@ TableMeasure measurePiece(const std::vector<RowLines>& rows, qreal pageHeight) {
     for (size_t i = 1; i < rows.size() && m.sound; ++i) {
         if (page[i] == page[i - 1]) {
             if (m.height[i - 1] >= 0 && m.height[i] >= 0) m.sound = agrees(m.between, rows[i].top - rows[i - 1].bottom);
-        } else if (page[i] == page[i - 1] + 1) {
+        } else {   // a row beginning a page (the row before may have run on across pages)
             m.sound = agrees(m.laterTop, top[i]);
-        } else {
-            m.sound = false;
         }
     }
     for (size_t i = 0; i < rows.size() && m.sound; ++i) {
@@ -2193,9 +2191,15 @@ TableMeasure measurePiece(const std::vector<RowLines>& rows, qreal pageHeight) {
     return m;
 }
 
-// The measures of the pieces, in order, as one.
+// The measures of the pieces, in order, as one. The rows of a piece that
+// tells nothing for sure are not measured; pieces that disagree leave
+// nothing foreseen.
 bool joinMeasure(TableMeasure& all, TableMeasure&& piece) {
-    all.sound = all.sound && piece.sound && agrees(all.firstTop, piece.firstTop) &&
+    if (!piece.sound) {
+        all.height.insert(all.height.end(), piece.height.size(), -1);
+        return all.sound;
+    }
+    all.sound = all.sound && agrees(all.firstTop, piece.firstTop) &&
                 (piece.laterTop < 0 || agrees(all.laterTop, piece.laterTop)) &&
                 (piece.between < 0 || agrees(all.between, piece.between));
     all.fits = std::max(all.fits, piece.fits);
@@ -2342,16 +2346,18 @@ void longTablePieces(const ReportTemplate& t, const QString& html, const LongTab
         pages += d.pages;
         sink(std::move(d), std::move(pdf));
     };
-    // From row `a` to the end, one piece after the other.
-    const auto oneByOne = [&](int a) {
-        while (a < n) {
+    // From row `a` on, one piece after the other, until a piece begins
+    // after row `past`; the row the next piece begins with.
+    const auto oneByOne = [&](int a, int past) {
+        do {
             throwIfCancelled(cancelled);
             LaidPiece p = layOutPiece(t, text, title, a, frame, nullptr);
             QByteArray pdf = pdfLayout ? piecePdf(*p.doc, p.stored.pages, pages + 1, *pdfLayout, title) : QByteArray();
             a = p.next;
             deliver(std::move(p.stored), std::move(pdf));
             if (progress) progress(n + a, 2 * n);
-        }
+        } while (a < n && a <= past);
+        return a;
     };
     throwIfCancelled(cancelled);
     // On the workers: the first piece (job 0, what stands before the
@@ -2397,33 +2403,39 @@ void longTablePieces(const ReportTemplate& t, const QString& html, const LongTab
         },
         cancelled);
     if (from >= n) return;
-    int rest = from;
-    const std::vector<ForeseenPiece> foreseen = foreseePieces(all, from, rest);
-    all = TableMeasure();
-    // Each foreseen piece's first page number.
-    std::vector<int> numbers;
-    for (int k = 0, number = pages + 1; k < int(foreseen.size()); ++k) {
-        numbers.push_back(number);
-        number += foreseen[size_t(k)].pages();
+    // The pieces foreseen from `from` on, checked; where they stop (a row
+    // not measured, a piece not as foreseen), one piece laid out after the
+    // other up to the first row past the stop, and foreseen again from
+    // there.
+    while (from < n) {
+        int rest = from;
+        const std::vector<ForeseenPiece> foreseen = foreseePieces(all, from, rest);
+        // Each foreseen piece's first page number.
+        std::vector<int> numbers;
+        for (int k = 0, number = pages + 1; k < int(foreseen.size()); ++k) {
+            numbers.push_back(number);
+            number += foreseen[size_t(k)].pages();
+        }
+        int unchecked = rest;   // the first row of the pieces not laid out as foreseen
+        inOrderOnWorkers<CheckedPiece>(
+            int(foreseen.size()),
+            [&](int k, QPaintDevice& device) {
+                return checkPiece(t, text, title, foreseen[size_t(k)], frame, device, pdfLayout, numbers[size_t(k)]);
+            },
+            [&](int k, CheckedPiece&& c) {
+                const ForeseenPiece& f = foreseen[size_t(k)];
+                if (!c.asForeseen) {
+                    unchecked = f.from;
+                    rest = f.from;
+                    return false;
+                }
+                deliver(std::move(c.stored), std::move(c.pdf));
+                if (progress) progress(n + f.next, 2 * n);
+                return true;
+            },
+            cancelled);
+        from = unchecked < n ? oneByOne(unchecked, rest) : n;
     }
-    int unchecked = rest;   // the first row of the pieces not laid out as foreseen
-    inOrderOnWorkers<CheckedPiece>(
-        int(foreseen.size()),
-        [&](int k, QPaintDevice& device) {
-            return checkPiece(t, text, title, foreseen[size_t(k)], frame, device, pdfLayout, numbers[size_t(k)]);
-        },
-        [&](int k, CheckedPiece&& c) {
-            const ForeseenPiece& f = foreseen[size_t(k)];
-            if (!c.asForeseen) {
-                unchecked = f.from;
-                return false;
-            }
-            deliver(std::move(c.stored), std::move(c.pdf));
-            if (progress) progress(n + f.next, 2 * n);
-            return true;
-        },
-        cancelled);
-    oneByOne(unchecked);
 }
 
 } // namespace
