@@ -701,6 +701,7 @@ void Connection::forEachRow(const QString& sql, const Params& params, const std:
 }
 
 int RowView::count() const { return sqlite3_column_count(s_); }
+QString RowView::name(int column) const { return QString::fromUtf8(sqlite3_column_name(s_, column)); }
 bool RowView::isNull(int column) const { return sqlite3_column_type(s_, column) == SQLITE_NULL; }
 Value RowView::value(int column) const { return columnValue(s_, column); }
 

@@ -96,6 +96,8 @@ private:
 class RowView {
 public:
     int count() const;
+    // The column's name as the query gives it.
+    QString name(int column) const;
     bool isNull(int column) const;
     // The value as a recordset would hold it.
     Value value(int column) const;

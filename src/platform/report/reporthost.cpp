@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
+#include <QDataStream>
 #include <QDate>
 #include <QPainter>
 #include <QBuffer>
@@ -179,25 +181,67 @@ void checkFields(db::Connection& conn, const SqlCondition& sel, const QString& t
 // `ctx` first; `nested` adds a row's own lists (its nested queries) to it.
 // `each`, when given, takes each row as it is made instead of the list
 // (which comes back empty).
-void setCountAndTotals(const db::Recordset& rs, const QString& name, mu::data& ctx) {
-    const QStringList& names = rs.fieldNames();
-    std::vector<Decimal> totals(size_t(names.size()));
-    std::vector<bool> numeric(size_t(names.size()), true), seen(size_t(names.size()), false);
-    for (const auto& row : rs.rows())
-        for (int i = 0; i < names.size(); ++i) {
-            const db::Value& v = row[size_t(i)];
+// The count and the totals of a query's rows, added up row by row.
+class ColumnTotals {
+public:
+    explicit ColumnTotals(qsizetype columns)
+        : totals_(size_t(columns)), numeric_(size_t(columns), true), seen_(size_t(columns), false) {}
+    void add(const std::vector<db::Value>& row) {
+        for (size_t i = 0; i < totals_.size() && i < row.size(); ++i) {
+            const db::Value& v = row[i];
             if (isNumber(v)) {
-                totals[size_t(i)] += v.toDecimal();
-                seen[size_t(i)] = true;
+                totals_[i] += v.toDecimal();
+                seen_[i] = true;
             } else if (!v.isNull()) {
-                numeric[size_t(i)] = false;
+                numeric_[i] = false;
             }
         }
-    mu::data total{mu::data::type::object};
-    for (int i = 0; i < names.size(); ++i)
-        if (numeric[size_t(i)] && seen[size_t(i)]) total.set(u8(names[i]), u8(values::formatAmount(totals[size_t(i)])));
-    ctx.set(u8(name + QStringLiteral("_count")), std::to_string(rs.recordCount()));
-    ctx.set(u8(name + QStringLiteral("_total")), total);
+        ++count_;
+    }
+    int count() const { return count_; }
+    // NAME_count and NAME_total set in `ctx`.
+    void set(const QStringList& names, const QString& name, mu::data& ctx) const {
+        mu::data total{mu::data::type::object};
+        for (int i = 0; i < names.size() && size_t(i) < totals_.size(); ++i)
+            if (numeric_[size_t(i)] && seen_[size_t(i)]) total.set(u8(names[i]), u8(values::formatAmount(totals_[size_t(i)])));
+        ctx.set(u8(name + QStringLiteral("_count")), std::to_string(count_));
+        ctx.set(u8(name + QStringLiteral("_total")), total);
+    }
+
+private:
+    std::vector<Decimal> totals_;
+    std::vector<bool> numeric_, seen_;
+    int count_ = 0;
+};
+
+void setCountAndTotals(const db::Recordset& rs, const QString& name, mu::data& ctx) {
+    ColumnTotals totals(rs.fieldNames().size());
+    for (const auto& row : rs.rows()) totals.add(row);
+    totals.set(rs.fieldNames(), name, ctx);
+}
+
+// Row `n` (from 1) of `count` for the template.
+mu::data rowOf(const QStringList& names, const std::vector<db::Value>& row, int n, int count) {
+    mu::data r{mu::data::type::object};
+    mu::data amount{mu::data::type::object};
+    mu::data dmy{mu::data::type::object};
+    for (int i = 0; i < names.size(); ++i) {
+        const db::Value& v = row[size_t(i)];
+        const std::string key = u8(names[i]);
+        // NULL prints nothing and is false in a section, so a layout can
+        // print a block for the rows that have a value:
+        // {{#Collected}}...{{/Collected}}.
+        r.set(key, v.isNull() ? mu::data(false) : mu::data(u8(v.toText())));
+        amount.set(key, isNumber(v) ? u8(values::formatAmount(v.toDecimal())) : std::string());
+        dmy.set(key, v.type() == db::Value::Type::Text ? u8(values::isoToDmy(v.toText())) : std::string());
+    }
+    r.set("_amount", amount);
+    r.set("_dmy", dmy);
+    r.set("_n", std::to_string(n));
+    // For page breaks between groups: {{^_first}}...{{/_first}}.
+    r.set("_first", mu::data(n == 1 ? mu::data::type::bool_true : mu::data::type::bool_false));
+    r.set("_last", mu::data(n == count ? mu::data::type::bool_true : mu::data::type::bool_false));
+    return r;
 }
 
 mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
@@ -208,25 +252,7 @@ mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
     setCountAndTotals(rs, name, ctx);
     int n = 0;
     for (const auto& row : rs.rows()) {
-        mu::data r{mu::data::type::object};
-        mu::data amount{mu::data::type::object};
-        mu::data dmy{mu::data::type::object};
-        for (int i = 0; i < names.size(); ++i) {
-            const db::Value& v = row[size_t(i)];
-            const std::string key = u8(names[i]);
-            // NULL prints nothing and is false in a section, so a layout can
-            // print a block for the rows that have a value:
-            // {{#Collected}}...{{/Collected}}.
-            r.set(key, v.isNull() ? mu::data(false) : mu::data(u8(v.toText())));
-            amount.set(key, isNumber(v) ? u8(values::formatAmount(v.toDecimal())) : std::string());
-            dmy.set(key, v.type() == db::Value::Type::Text ? u8(values::isoToDmy(v.toText())) : std::string());
-        }
-        r.set("_amount", amount);
-        r.set("_dmy", dmy);
-        r.set("_n", std::to_string(++n));
-        // For page breaks between groups: {{^_first}}...{{/_first}}.
-        r.set("_first", mu::data(n == 1 ? mu::data::type::bool_true : mu::data::type::bool_false));
-        r.set("_last", mu::data(n == rs.recordCount() ? mu::data::type::bool_true : mu::data::type::bool_false));
+        mu::data r = rowOf(names, row, ++n, rs.recordCount());
         if (nested) nested(r, row);
         if (each) each(r);
         else list.push_back(r);
@@ -660,8 +686,78 @@ QString ReportHost::renderHtml(const ReportRequest& request) const {
     return fill(loadLayout(request.reportFile), request);
 }
 
+// The rows of a long query filled in, one text a row, kept compressed a
+// block of rows at a time: a statement's hundred thousand rows take a few
+// megabytes, and a piece of them is read back as it is laid out (from any
+// thread).
+class RowStore {
+public:
+    void add(std::string&& text) {
+        if (oneRowEach_) oneRowEach_ = holdsOneRow(text);
+        open_ += text;
+        openEnds_.push_back(int(open_.size()));
+        if (int(openEnds_.size()) == kPerBlock) finish();
+        ++count_;
+    }
+    // The last block compressed.
+    void finish() {
+        if (openEnds_.empty()) return;
+        blocks_.push_back({qCompress(reinterpret_cast<const uchar*>(open_.data()), qsizetype(open_.size())), std::move(openEnds_)});
+        open_.clear();
+        openEnds_.clear();
+    }
+    int size() const { return count_; }
+    // Each text is one table row (<tr>...</tr>) and nothing else.
+    bool oneRowEach() const { return oneRowEach_; }
+    // The texts of rows [a, b) one after the other.
+    QString text(int a, int b) const {
+        QByteArray out;
+        for (int k = a / kPerBlock; k < int(blocks_.size()) && k * kPerBlock < b; ++k) {
+            const Block& block = blocks_[size_t(k)];
+            const QByteArray all = qUncompress(block.packed);
+            const int first = std::max(a - k * kPerBlock, 0), end = std::min(b - k * kPerBlock, int(block.ends.size()));
+            const int from = first == 0 ? 0 : block.ends[size_t(first - 1)];
+            if (end > first) out += all.mid(from, block.ends[size_t(end - 1)] - from);
+        }
+        return QString::fromUtf8(out);
+    }
+
+private:
+    static bool holdsOneRow(const std::string& text) {
+        std::string low(text.size(), ' ');
+        std::transform(text.begin(), text.end(), low.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const size_t first = low.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos || low.compare(first, 3, "<tr") != 0) return false;
+        int rows = 0;
+        for (size_t at = low.find("<tr"); at != std::string::npos; at = low.find("<tr", at + 1)) {
+            const char next = at + 3 < low.size() ? low[at + 3] : '>';
+            if (next == '>' || std::isspace(static_cast<unsigned char>(next))) ++rows;
+        }
+        return rows == 1 && low.find("<table") == std::string::npos && low.find("</table") == std::string::npos &&
+               low.find("<thead") == std::string::npos && low.find("<body") == std::string::npos;
+    }
+    struct Block {
+        QByteArray packed;
+        std::vector<int> ends;   // each row's end in the block's text
+    };
+    static constexpr int kPerBlock = 128;
+    std::vector<Block> blocks_;
+    std::string open_;
+    std::vector<int> openEnds_;
+    int count_ = 0;
+    bool oneRowEach_ = true;
+};
+
+namespace {
+// Where the rows of a RowStore stand in the part filled without them.
+const QString& streamedRowsMark() {
+    static const QString mark = QStringLiteral("<!--tds streamed rows-->");
+    return mark;
+}
+} // namespace
+
 void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request, bool split, const PartCount& count,
-                          const PartSink& part) const {
+                          const PartSink& part, RowStore* streamed) const {
     SqlCondition sel = translateSelection(request.selectionFormula);
 
     mu::data ctx{mu::data::type::object};
@@ -695,13 +791,17 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
         if (!sel.isEmpty()) checkFields(conn_, sel, request.title);
         bool selectionUsed = false;
         QSet<QString> readOnly;   // a nested query's text is checked once, not once a row
-        const auto recordsOf = [&](const ReportQuery& q, const ParentRow& parent) {
-            const BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
+        const auto boundOf = [&](const ReportQuery& q, const ParentRow& parent) {
+            BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
             selectionUsed = selectionUsed || b.usesSelection;
             if (!readOnly.contains(b.sql)) {
                 checkReadOnly(conn_, b.sql, q.name, t.path);
                 readOnly.insert(b.sql);
             }
+            return b;
+        };
+        const auto recordsOf = [&](const ReportQuery& q, const ParentRow& parent) {
+            const BoundQuery b = boundOf(q, parent);
             return conn_.query(b.sql, b.params);
         };
         // A query's list; the queries nested in it run once per row.
@@ -720,10 +820,87 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
         // The paged query runs last, so that its rows are filled in one by
         // one as they are read.
         const ReportQuery* paged = nullptr;
+        // The long query of a part made with `streamed`: read once for its
+        // count and totals (and its rows while they are few), then, the
+        // part filled with the mark where its rows stand, read again row
+        // by row into the store.
+        struct Deferred {
+            const ReportQuery* q = nullptr;
+            BoundQuery b;
+            QStringList names;
+            int count = 0;
+            std::string section;
+            bool placed = false;
+        };
+        std::optional<Deferred> deferred;
+        const std::function<void(const std::string&, const std::function<void(std::string&&)>&)> fillRows =
+            [&](const std::string& text, const std::function<void(std::string&&)>& sink) {
+                mu::mustache section(text);
+                if (!section.is_valid())
+                    throw ReportError(QStringLiteral("The section %1 of a report layout cannot be read: %2")
+                                          .arg(deferred->q->name, QString::fromStdString(section.error_message())));
+                const Deferred& d = *deferred;
+                int n = 0;
+                conn_.forEachRow(d.b.sql, d.b.params, [&](const db::RowView& v) {
+                    std::vector<db::Value> values(size_t(v.count()));
+                    for (int i = 0; i < v.count(); ++i) values[size_t(i)] = v.value(i);
+                    mu::data row = rowOf(d.names, values, ++n, d.count);
+                    for (const ReportQuery& child : t.queries)
+                        if (child.parent == d.q->name)
+                            row.set(u8(child.name), listOf(child, recordsOf(child, {&d.names, &values}), row, {}));
+                    mu::context<std::string> c(&ctx);
+                    c.push(&row);
+                    std::string out = section.render(c);
+                    if (!section.error_message().empty())
+                        throw ReportError(QStringLiteral("The section %1 of a report layout cannot be filled in: %2")
+                                              .arg(d.q->name, QString::fromStdString(section.error_message())));
+                    sink(std::move(out));
+                    if (n % 256 == 0) throwIfCancelled(request.cancelled);
+                });
+            };
         for (const ReportQuery& q : t.queries) {
             if (!q.parent.isEmpty()) continue;
             if (split && q.name == t.pagesOf) paged = &q;
-            else {
+            else if (streamed && !split && !deferred) {
+                Deferred d;
+                d.q = &q;
+                d.b = boundOf(q, {});
+                std::vector<std::vector<db::Value>> few;
+                std::optional<ColumnTotals> totals;
+                conn_.forEachRow(d.b.sql, d.b.params, [&](const db::RowView& v) {
+                    if (!totals) {
+                        for (int i = 0; i < v.count(); ++i) d.names << v.name(i);
+                        totals.emplace(d.names.size());
+                    }
+                    std::vector<db::Value> row(size_t(v.count()));
+                    for (int i = 0; i < v.count(); ++i) row[size_t(i)] = v.value(i);
+                    totals->add(row);
+                    if (totals->count() < kStreamedRows) few.push_back(std::move(row));
+                    else if (!few.empty()) few.clear();
+                    if (totals->count() % 256 == 0) throwIfCancelled(request.cancelled);
+                });
+                if (!totals || totals->count() < kStreamedRows) {
+                    const db::Recordset rs(d.names, std::move(few));
+                    ctx.set(u8(q.name), listOf(q, rs, ctx, {}));
+                    continue;
+                }
+                totals->set(d.names, q.name, ctx);
+                d.count = totals->count();
+                deferred.emplace(std::move(d));
+                Deferred* held = &*deferred;
+                const auto* rows = &fillRows;
+                ctx.set(u8(q.name), mu::data(mu::lambda2([held, rows](const std::string& text, const mu::renderer&) {
+                    if (!held->placed) {
+                        held->placed = true;
+                        held->section = text;
+                        return streamedRowsMark().toStdString();
+                    }
+                    // Placed again: filled in where it stands.
+                    std::string out;
+                    (*rows)(text, [&](std::string&& row) { out += row; });
+                    return out;
+                })));
+            } else {
                 auto rs = std::make_shared<const db::Recordset>(recordsOf(q, {}));
                 if (rs->recordCount() >= kStreamedRows)
                     ctx.set(u8(q.name), streamedRows(rs, q.name, ctx, [&, q, rs](mu::data& row, const std::vector<db::Value>& values) {
@@ -761,6 +938,14 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
             ctx.set(u8(paged->name), listOf(*paged, rs, ctx, {}));
         }
         checkSelection();
+        if (deferred) {
+            if (count) count(1);
+            QString html = render(ctx);
+            if (deferred->placed) fillRows(deferred->section, [&](std::string&& row) { streamed->add(std::move(row)); });
+            streamed->finish();
+            part(std::move(html));
+            return;
+        }
     } catch (const db::DbError& e) {
         throw ReportError(QStringLiteral("The report \"%1\" (%2) cannot read its data: %3").arg(request.title, t.path, e.message()));
     }
@@ -1066,9 +1251,36 @@ void keepRowsWhole(QTextDocument& doc, const RowKeeps& keeps, qreal scale) {
 // on every device; each document of a paged layout as its row printed in
 // the one document of all the rows. A document with a table row cut
 // across a page is laid out again with its rows kept whole.
+// The rows a document's first layout kept whole, packed to be kept with
+// its text (StoredDocument::keptRows), and read back.
+QByteArray packKeeps(const RowKeeps& keeps) {
+    QByteArray out;
+    QDataStream ds(&out, QIODevice::WriteOnly);
+    ds << keeps.cut << quint32(keeps.rows.size());
+    for (const RowKeep& k : keeps.rows) ds << qint32(k.table) << qint32(k.row) << double(k.height);
+    return out;
+}
+RowKeeps unpackKeeps(const QByteArray& packed) {
+    RowKeeps keeps;
+    QDataStream ds(packed);
+    quint32 n = 0;
+    ds >> keeps.cut >> n;
+    for (quint32 i = 0; i < n && ds.status() == QDataStream::Ok; ++i) {
+        qint32 table = 0, row = 0;
+        double height = 0;
+        ds >> table >> row >> height;
+        keeps.rows.push_back({table, row, height});
+    }
+    return keeps;
+}
+
+// `known`: the rows an earlier layout of the same text on a device of the
+// same resolution kept whole (laid out once, as that layout ended);
+// `found`: told the rows this layout keeps whole.
 std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged,
                                           const PageFrame& frame = {}, QPaintDevice* device = nullptr,
-                                          RowPlace place = {}) {
+                                          RowPlace place = {}, const RowKeeps* known = nullptr,
+                                          RowKeeps* found = nullptr) {
     const PageFrame pf = paged ? frame : pageFrame();
     QPaintDevice* dev = device ? device : layoutDevice();
     const auto make = [&](const RowKeeps* keeps) {
@@ -1100,12 +1312,16 @@ std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString
         doc->setMetaInformation(QTextDocument::DocumentTitle, title);
         return doc;
     };
+    if (known) return make(known->cut ? known : nullptr);
     auto doc = make(nullptr);
-    const RowKeeps keeps = rowsToKeep(*doc);
+    RowKeeps keeps = rowsToKeep(*doc);
     if (keeps.cut) doc = make(&keeps);
+    if (found) *found = std::move(keeps);
     return doc;
 }
 
+
+} // namespace
 
 // The long table of a layout without "pages:" (a statement's thousands of
 // payment rows): where its body rows stand in the filled HTML. Laid out
@@ -1115,24 +1331,48 @@ struct LongTable {
     qsizetype bodyEnd = 0;      // just after the <body ...> tag (0 when none)
     qsizetype tableStart = 0;   // its <table ...> tag
     int tablesBefore = 0;       // the tables that begin before it
-    std::vector<qsizetype> rows;   // each body row's start
+    std::vector<qsizetype> rows;   // each body row's start in the text
     qsizetype rowsEnd = 0;      // its </table>
+    // Where the rows of a RowStore stand among them (streamedRowsMark):
+    // before rows[streamedAt], so many; -1 when none.
+    int streamedAt = -1, streamed = 0;
+    qsizetype markAt = 0, markEnd = 0;
+    int rowCount() const { return int(rows.size()) + streamed; }
 };
+
+namespace {
 
 // A piece of a long table holds so many rows when laid out, and a table of
 // fewer than twice as many is laid out whole.
 constexpr int kRowsPerPiece = 100;
 
-std::optional<LongTable> longTableOf(const QString& html) {
+// The longest table of `html` when it is long. With `store`, its rows
+// stand where the mark is (once, inside a table, between its rows); a
+// text with the mark anywhere else has no long table here (it is laid out
+// with the rows put in its place).
+std::optional<LongTable> longTableOf(const QString& html, const RowStore* store = nullptr) {
     static const QRegularExpression tag(QStringLiteral("<(/?)(table|tr|thead|body)\\b[^>]*>"),
                                         QRegularExpression::CaseInsensitiveOption);
+    const qsizetype mark = store ? html.indexOf(streamedRowsMark()) : -1;
+    if (store && (mark < 0 || html.indexOf(streamedRowsMark(), mark + 1) >= 0 || !store->oneRowEach())) return std::nullopt;
     std::optional<LongTable> best;
     LongTable cur;
     int depth = 0, tables = 0;
-    bool inHead = false;
+    bool inHead = false, markSeen = false;
     qsizetype bodyEnd = 0;
+    const auto passMark = [&](qsizetype upto) {
+        if (markSeen || mark < 0 || upto < mark) return;
+        markSeen = true;
+        if (depth == 1 && !inHead) {
+            cur.streamedAt = int(cur.rows.size());
+            cur.streamed = store->size();
+            cur.markAt = mark;
+            cur.markEnd = mark + streamedRowsMark().size();
+        }
+    };
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
+        passMark(m.capturedStart());
         const bool closing = !m.capturedView(1).isEmpty();
         const QString name = m.captured(2).toLower();
         if (name == u"body") {
@@ -1149,7 +1389,7 @@ std::optional<LongTable> longTableOf(const QString& html) {
                 ++tables;
             } else if (depth > 0 && --depth == 0) {
                 cur.rowsEnd = m.capturedStart();
-                if (!best || cur.rows.size() > best->rows.size()) best = cur;
+                if (!best || cur.rowCount() > best->rowCount()) best = cur;
             }
         } else if (name == u"thead" && depth == 1) {
             inHead = !closing;
@@ -1157,37 +1397,90 @@ std::optional<LongTable> longTableOf(const QString& html) {
             cur.rows.push_back(m.capturedStart());
         }
     }
-    if (!best || int(best->rows.size()) < 2 * kRowsPerPiece) return std::nullopt;
+    if (!best || best->rowCount() < 2 * kRowsPerPiece) return std::nullopt;
+    if (store && best->streamedAt < 0) return std::nullopt;
     return best;
 }
 
-// The pieces of a long table's document, laid out one after the other on
-// the calling thread: each holds the rows that begin before its last
-// page, which is left to the next piece; the next begins a page with the
-// table's heading as the one document's page did. The first piece holds
-// what stands before the table, the last what stands after it. Told the
-// rows laid out so far.
-std::vector<StoredDocument> longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt,
-                                            const QString& title, const std::function<void(int, int)>& progress,
-                                            const std::function<bool()>& cancelled) {
-    std::vector<StoredDocument> out;
-    const int n = int(lt.rows.size());
-    const QString restart = html.left(lt.bodyEnd) + html.mid(lt.tableStart, lt.rows.front() - lt.tableStart);
-    const QString closing = QStringLiteral("</table></body></html>");
-    int a = 0, take = kRowsPerPiece;
-    while (a < n) {
-        throwIfCancelled(cancelled);
+// The text with the store's rows put in place of its mark.
+QString withStreamedRows(const QString& html, const RowStore& store) {
+    QString out = html;
+    const qsizetype mark = out.indexOf(streamedRowsMark());
+    if (mark >= 0) out.replace(mark, streamedRowsMark().size(), store.text(0, store.size()));
+    return out;
+}
+
+// The text of a long table's pieces: rows [a, b) of the table under its
+// heading (the first piece under what stands before the table, the last
+// with what stands after it), closed where the piece ends. The rows of a
+// store are read from it as a piece takes them.
+struct PieceText {
+    const QString& html;
+    const LongTable& lt;
+    const RowStore* store;
+    QString restart;   // the head of the page and the table's heading
+    PieceText(const QString& h, const LongTable& l, const RowStore* s = nullptr)
+        : html(h), lt(l), store(s), restart(h.left(l.bodyEnd) + h.mid(l.tableStart, firstAt() - l.tableStart)) {}
+    int rows() const { return lt.rowCount(); }
+    // Where the first row begins.
+    qsizetype firstAt() const { return lt.streamedAt == 0 ? lt.markAt : lt.rows.front(); }
+    // Rows [a, b) with what stands between them, up to the start of row b
+    // (the table's end when b is the last).
+    QString rowsText(int a, int b) const {
+        const int n = rows();
+        if (lt.streamedAt < 0) {
+            const qsizetype to = b < n ? lt.rows[size_t(b)] : lt.rowsEnd;
+            return html.mid(lt.rows[size_t(a)], to - lt.rows[size_t(a)]);
+        }
+        const int s = lt.streamedAt, e = lt.streamedAt + lt.streamed;   // the store's rows are [s, e)
+        QString out;
+        if (a < s) {   // rows of the text before the mark
+            const qsizetype to = b < s ? lt.rows[size_t(b)] : lt.markAt;
+            out += html.mid(lt.rows[size_t(a)], to - lt.rows[size_t(a)]);
+        }
+        if (std::max(a, s) < std::min(b, e)) out += store->text(std::max(a, s) - s, std::min(b, e) - s);
+        if (b > e || b == n) {   // rows of the text after the mark, or the table's end
+            const qsizetype from = a < e ? lt.markEnd : lt.rows[size_t(a - lt.streamed)];
+            const qsizetype to = b < n ? lt.rows[size_t(b - lt.streamed)] : lt.rowsEnd;
+            out += html.mid(from, to - from);
+        }
+        return out;
+    }
+    // `head`: with what stands before the table (the first piece).
+    QString piece(int a, int b, bool last, bool head) const {
+        const int n = rows();
+        return (head ? html.left(firstAt()) : restart) + rowsText(a, last ? n : b) +
+               (last ? html.mid(lt.rowsEnd) : QStringLiteral("</table></body></html>"));
+    }
+};
+
+// A piece laid out: its document, what is kept of it, and the row the next
+// piece begins with (the rows' number after the last).
+struct LaidPiece {
+    std::unique_ptr<QTextDocument> doc;
+    StoredDocument stored;
+    int next = 0;
+};
+
+// The piece that begins with row `a`: it holds the rows that begin before
+// its last page, which is left to the next piece; the next begins a page
+// with the table's heading as the one document's page did. Laid out on
+// `device` (the calling thread's when null) in the page frame `frame`.
+LaidPiece layOutPiece(const ReportTemplate& t, const PieceText& text, const QString& title, int a, const PageFrame& frame,
+                      QPaintDevice* device) {
+    const int n = text.rows();
+    int take = kRowsPerPiece;
+    for (;;) {
         const int b = std::min(n, a + take);
         const bool last = b == n;
-        const qsizetype to = last ? html.size() : lt.rows[size_t(b)];
-        const QString piece = (a == 0 ? html.left(lt.rows.front()) : restart) + html.mid(lt.rows[size_t(a)], to - lt.rows[size_t(a)]) +
-                              (last ? QString() : closing);
-        auto doc = documentOf(t, piece, title, false);
+        const QString piece = text.piece(a, b, last, a == 0);
+        RowKeeps keeps;
+        auto doc = documentOf(t, piece, title, true, frame, device, {}, nullptr, &keeps);
         int printed = doc->pageCount(), next = b;
         if (!last) {
             // The first row that begins on the piece's last page goes on.
             const std::vector<QTextTable*> tables = tablesOf(*doc);
-            const int ti = a == 0 ? lt.tablesBefore : 0;
+            const int ti = a == 0 ? text.lt.tablesBefore : 0;
             QTextTable* table = ti < int(tables.size()) ? tables[size_t(ti)] : nullptr;
             const int heading = table ? table->rows() - (b - a) : 0;
             const qreal pageHeight = doc->pageSize().height();
@@ -1214,12 +1507,12 @@ std::vector<StoredDocument> longTablePieces(const ReportTemplate& t, const QStri
                 printed -= 1;
             }
         }
-        out.push_back({qCompress(piece.toUtf8()), false, false, printed});
-        a = next;
-        take = kRowsPerPiece;
-        if (progress) progress(a, n);
+        LaidPiece out;
+        out.stored = {qCompress(piece.toUtf8()), false, false, printed, packKeeps(keeps)};
+        out.doc = std::move(doc);
+        out.next = next;
+        return out;
     }
-    return out;
 }
 
 } // namespace
@@ -1274,8 +1567,9 @@ void PrintedReport::drawPage(QPainter& p, int page) const {
         const PageFrame frame{frameMargin, numberMargin, frameDpi};
         Shown::Laid l;
         l.index = index;
+        const RowKeeps known = unpackKeeps(d.keptRows);
         l.doc = documentOf(layout, QString::fromUtf8(qUncompress(d.html)), title, true, frame, nullptr,
-                           RowPlace{d.afterRow, d.beforeRow});
+                           RowPlace{d.afterRow, d.beforeRow}, d.keptRows.isEmpty() ? nullptr : &known);
         if (laid.size() >= Shown::kKept) laid.erase(laid.begin());
         laid.push_back(std::move(l));
         found = laid.end() - 1;
@@ -1774,6 +2068,433 @@ void withPdfFile(const QString& path, const QPageLayout& layout, const QString& 
     if (!file.commit()) throw ReportError(pdfNotKept(path, file));
 }
 
+
+// ---- A long table's pages found on the workers ----
+//
+// Laid out one piece after the other, a statement of a hundred thousand
+// rows takes as long as one thread lays out every row, since each piece
+// begins where the one before ended. So its rows are first measured on the
+// workers, in pieces of their own (each row's height, and where a page
+// ends, as the pieces show it); the pages are worked out from those
+// measures; then the pieces that begin on those pages are laid out on the
+// workers, each checked against the pages foreseen (every row on the page
+// it was foreseen on), and painted there for a PDF file. A piece that
+// does not stand as foreseen, or pages that cannot be foreseen (a row cut
+// across a page, measures that disagree), are laid out one after the
+// other from there on, as before: what prints is the same either way.
+
+// Runs job(k, device) for k from 0 to n - 1 on the workers (each with a
+// layout device of its own), at most `ahead` jobs beyond the one taken
+// next, and hands each result to take(k, result) in order on the calling
+// thread; false from `take` stops the rest. While it waits the calling
+// thread keeps its windows painting (heartbeat). With no worker at all,
+// the calling thread runs the jobs.
+template <class R>
+void inOrderOnWorkers(int n, const std::function<R(int, QPaintDevice&)>& job, const std::function<bool(int, R&&)>& take,
+                      const std::function<bool()>& cancelled) {
+    if (n <= 0) return;
+    struct Slot {
+        std::optional<R> result;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Slot> done(static_cast<size_t>(n));
+    std::mutex m;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const int ahead = 2 * Workers::count(n);
+    int taken = 0;   // under m
+    const auto work = [&] {
+        std::unique_ptr<LayoutDevice> device;
+        for (int k = 0; !stop && (k = next++) < n;) {
+            {
+                std::unique_lock<std::mutex> lock(m);
+                changed.wait(lock, [&] { return stop || k < taken + ahead; });
+                if (stop) break;
+            }
+            Slot out;
+            try {
+                if (!device) device = std::make_unique<LayoutDevice>();
+                out.result.emplace(job(k, device->writer));
+            } catch (...) {
+                out.error = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                done[size_t(k)] = std::move(out);
+                done[size_t(k)].done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    Workers workers(n, work, m, changed, stop);
+    if (!workers.started()) {
+        for (int k = 0; k < n; ++k) {
+            throwIfCancelled(cancelled);
+            if (!take(k, job(k, *layoutDevice()))) return;
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        std::optional<R> r;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            Slot& slot = done[size_t(k)];
+            while (!changed.wait_for(lock, kHeartbeat, [&] { return slot.done; })) {
+                lock.unlock();
+                heartbeat(cancelled);
+                lock.lock();
+            }
+            if (slot.error) std::rethrow_exception(slot.error);
+            r = std::move(slot.result);
+            slot = Slot();
+            ++taken;
+        }
+        changed.notify_all();
+        if (!take(k, std::move(*r))) return;
+        throwIfCancelled(cancelled);
+    }
+}
+
+// The rows of a long table's piece as its document laid them out: each
+// row's first line's top and last line's bottom (the document's units,
+// down the pages). False when a row cannot be told (a cell spanning rows,
+// a table in a cell).
+struct RowLines {
+    qreal top = 0, bottom = 0;
+};
+bool pieceRows(const QTextDocument& doc, int tableIndex, int count, std::vector<RowLines>& out) {
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    if (tableIndex >= int(tables.size())) return false;
+    QTextTable* table = tables[size_t(tableIndex)];
+    const int heading = table->rows() - count;
+    if (heading < 0) return false;
+    std::vector<LineSpan> lines;
+    for (int r = heading; r < table->rows(); ++r) {
+        RowLines row{std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::lowest()};
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.column() != c) continue;
+            if (cell.row() != r || cell.rowSpan() > 1) return false;
+            lines.clear();
+            if (!cellLines(doc, cell, lines)) return false;
+            for (const LineSpan& l : lines) {
+                row.top = std::min(row.top, l.top);
+                row.bottom = std::max(row.bottom, l.bottom);
+            }
+        }
+        if (row.bottom < row.top) return false;
+        out.push_back(row);
+    }
+    return true;
+}
+
+// What the measured pieces tell of the table's pages, in the document's
+// units: each row's height (negative where it was cut across a page), the
+// top of a page's first row (on a piece's first page, and on the pages
+// after, under the repeated heading), the room from one row's last line
+// to the next row's first, and the row bottoms seen to fit on a page and
+// seen to go on to the next.
+struct TableMeasure {
+    std::vector<qreal> height;   // by row of the table
+    qreal firstTop = -1, laterTop = -1, between = -1;
+    qreal fits = std::numeric_limits<qreal>::lowest(), over = std::numeric_limits<qreal>::max();
+    bool sound = true;
+};
+
+// The same quantity seen twice must agree (the layout is in whole 64ths).
+bool agrees(qreal& kept, qreal seen) {
+    if (kept < 0) {
+        kept = seen;
+        return true;
+    }
+    return std::abs(kept - seen) < 1e-3;
+}
+
+// The measures of rows [a, a + rows.size()), laid out as a piece of their
+// own beginning a page.
+TableMeasure measurePiece(const std::vector<RowLines>& rows, qreal pageHeight) {
+    TableMeasure m;
+    const auto pageOf = [pageHeight](qreal y) { return int(std::floor(y / pageHeight)); };
+    std::vector<int> page(rows.size());
+    std::vector<qreal> top(rows.size());
+    m.height.resize(rows.size(), -1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        page[i] = pageOf(rows[i].top);
+        top[i] = rows[i].top - page[i] * pageHeight;
+        if (pageOf(rows[i].bottom - 1e-6) == page[i]) m.height[i] = rows[i].bottom - rows[i].top;
+    }
+    if (rows.empty() || page[0] != 0) {
+        m.sound = false;
+        return m;
+    }
+    m.firstTop = top[0];
+    for (size_t i = 1; i < rows.size() && m.sound; ++i) {
+        if (page[i] == page[i - 1]) {
+            if (m.height[i - 1] >= 0 && m.height[i] >= 0) m.sound = agrees(m.between, rows[i].top - rows[i - 1].bottom);
+        } else {   // a row beginning a page (the row before may have run on across pages)
+            m.sound = agrees(m.laterTop, top[i]);
+        }
+    }
+    for (size_t i = 0; i < rows.size() && m.sound; ++i) {
+        if (m.height[i] < 0) continue;
+        m.fits = std::max(m.fits, top[i] + m.height[i]);
+        // A row that began the next page: where its bottom would have stood
+        // on the page before.
+        if (i > 0 && page[i] != page[i - 1] && m.height[i - 1] >= 0 && m.between >= 0)
+            m.over = std::min(m.over, top[i - 1] + m.height[i - 1] + m.between + m.height[i]);
+    }
+    return m;
+}
+
+// The measures of the pieces, in order, as one. The rows of a piece that
+// tells nothing for sure are not measured; pieces that disagree leave
+// nothing foreseen.
+bool joinMeasure(TableMeasure& all, TableMeasure&& piece) {
+    if (!piece.sound) {
+        all.height.insert(all.height.end(), piece.height.size(), -1);
+        return all.sound;
+    }
+    all.sound = all.sound && agrees(all.firstTop, piece.firstTop) &&
+                (piece.laterTop < 0 || agrees(all.laterTop, piece.laterTop)) &&
+                (piece.between < 0 || agrees(all.between, piece.between));
+    all.fits = std::max(all.fits, piece.fits);
+    all.over = std::min(all.over, piece.over);
+    all.height.insert(all.height.end(), piece.height.begin(), piece.height.end());
+    return all.sound;
+}
+
+// A piece as the measures foresee it: the rows from `from` on, the row
+// each of its pages begins with, and the row the next piece begins with
+// (its rows' number for the last piece, which holds what follows the
+// table).
+struct ForeseenPiece {
+    int from = 0, next = 0;
+    std::vector<int> pageStarts;
+    bool last = false;
+    int pages() const { return int(pageStarts.size()); }
+};
+
+// The pieces from row `from` on (which begins a page), as far as the
+// measures foresee them: each of about as many rows as a piece laid out
+// one after the other holds. Where a page's end cannot be told for sure
+// (a row's bottom between the highest seen to fit and the lowest seen to
+// go on, a row cut), the foreseeing stops; `rest` is the first row not
+// foreseen (the rows' number when all were).
+std::vector<ForeseenPiece> foreseePieces(const TableMeasure& m, int from, int& rest) {
+    std::vector<ForeseenPiece> out;
+    const int n = int(m.height.size());
+    rest = from;
+    if (!m.sound || m.between < 0 || !(m.fits < m.over)) return out;
+    int s = from;
+    while (s < n) {
+        ForeseenPiece p;
+        p.from = s;
+        for (;;) {
+            const qreal pageTop = p.pageStarts.empty() ? m.firstTop : m.laterTop;
+            if (pageTop < 0) return out;
+            p.pageStarts.push_back(s);
+            qreal y = pageTop;
+            int r = s;
+            for (; r < n; ++r) {
+                const qreal h = m.height[size_t(r)];
+                if (h < 0) return out;
+                const qreal bottom = y + h;
+                if (r > s && bottom > m.fits + 1e-6) {
+                    if (bottom >= m.over - 1e-6) break;
+                    return out;   // not for sure
+                }
+                y = bottom + m.between;
+            }
+            if (r == n) {
+                p.last = true;
+                p.next = n;
+                out.push_back(std::move(p));
+                rest = n;
+                return out;
+            }
+            s = r;
+            if (s - p.from >= kRowsPerPiece) break;
+        }
+        p.next = s;
+        out.push_back(std::move(p));
+        rest = s;
+    }
+    return out;
+}
+
+// A foreseen piece laid out: whether it stands as foreseen (every row on
+// its page, and no more pages than foreseen), what is kept of it, and its
+// pages painted into a PDF file of their own when one is asked for.
+struct CheckedPiece {
+    bool asForeseen = false;
+    StoredDocument stored;
+    QByteArray pdf;
+};
+
+// The PDF file of pages [0, pages) of a laid-out piece, numbered on from
+// `number`.
+QByteArray piecePdf(const QTextDocument& doc, int pages, int number, const QPageLayout& layout, const QString& title) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        setUpPdfWriter(writer, layout, title);
+        QPainter p(&writer);
+        if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the PDF writer did not start."));
+        const qreal scale = scaleTo(writer, doc.pageSize());
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0 && !writer.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+            p.save();
+            p.scale(scale, scale);
+            drawPage(p, doc, i);
+            drawPageNumber(p, doc.pageSize(), doc.defaultFont(), doc.property(kNumberMarginProp).toReal(), number + i);
+            p.restore();
+        }
+    }
+    return pdf;
+}
+
+CheckedPiece checkPiece(const ReportTemplate& t, const PieceText& text, const QString& title, const ForeseenPiece& f,
+                        const PageFrame& frame, QPaintDevice& device, const QPageLayout* pdfLayout, int number) {
+    CheckedPiece out;
+    // A piece but the last holds the row its next page begins with, which
+    // is left to the next piece (its page does not print).
+    const int b = f.last ? text.rows() : f.next + 1;
+    const QString piece = text.piece(f.from, b, f.last, false);
+    RowKeeps keeps;
+    const auto doc = documentOf(t, piece, title, true, frame, &device, {}, nullptr, &keeps);
+    std::vector<RowLines> rows;
+    if (!pieceRows(*doc, 0, b - f.from, rows)) return out;
+    const qreal pageHeight = doc->pageSize().height();
+    int page = 0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const int r = f.from + i;
+        while (page + 1 < f.pages() && f.pageStarts[size_t(page + 1)] <= r) ++page;
+        const int expected = !f.last && r == f.next ? f.pages() : page;
+        if (int(std::floor(rows[size_t(i)].top / pageHeight)) != expected) return out;
+    }
+    const int printed = f.last ? doc->pageCount() : f.pages();
+    if (!f.last && doc->pageCount() != f.pages() + 1) return out;
+    out.asForeseen = true;
+    out.stored = {qCompress(piece.toUtf8()), false, false, printed, packKeeps(keeps)};
+    if (pdfLayout) out.pdf = piecePdf(*doc, printed, number, *pdfLayout, title);
+    return out;
+}
+
+// The pieces of a long table: laid out first, the piece that holds what
+// stands before the table, one after the other; the rest measured,
+// foreseen and checked on the workers, and laid out one after the other
+// from the first piece that is not as foreseen. Each piece goes to `sink`
+// in order with its pages painted into a PDF file of their own when
+// `pdfLayout` is given (numbered on from the pages before it). Told the
+// progress over twice the rows: measured, then laid out.
+void longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt, const RowStore* store,
+                     const QString& title, const std::function<void(int, int)>& progress,
+                     const std::function<bool()>& cancelled, const QPageLayout* pdfLayout,
+                     const std::function<void(StoredDocument&&, QByteArray&&)>& sink) {
+    const PieceText text(html, lt, store);
+    const int n = text.rows();
+    const PageFrame frame = pageFrame();
+    int pages = 0;
+    const auto deliver = [&](StoredDocument&& d, QByteArray&& pdf) {
+        pages += d.pages;
+        sink(std::move(d), std::move(pdf));
+    };
+    // From row `a` on, one piece after the other, until a piece begins
+    // after row `past`; the row the next piece begins with.
+    const auto oneByOne = [&](int a, int past) {
+        do {
+            throwIfCancelled(cancelled);
+            LaidPiece p = layOutPiece(t, text, title, a, frame, nullptr);
+            QByteArray pdf = pdfLayout ? piecePdf(*p.doc, p.stored.pages, pages + 1, *pdfLayout, title) : QByteArray();
+            a = p.next;
+            deliver(std::move(p.stored), std::move(pdf));
+            if (progress) progress(n + a, 2 * n);
+        } while (a < n && a <= past);
+        return a;
+    };
+    throwIfCancelled(cancelled);
+    // On the workers: the first piece (job 0, what stands before the
+    // table with its first rows), and every row measured in pieces of
+    // their own (jobs 1 on).
+    struct Measured {
+        TableMeasure m;
+        StoredDocument first;
+        QByteArray pdf;
+        int next = 0;
+    };
+    const int measured = (n + kRowsPerPiece - 1) / kRowsPerPiece;
+    TableMeasure all;
+    int from = n;
+    inOrderOnWorkers<Measured>(
+        measured + 1,
+        [&](int k, QPaintDevice& device) {
+            Measured out;
+            if (k == 0) {
+                LaidPiece p = layOutPiece(t, text, title, 0, frame, &device);
+                if (pdfLayout) out.pdf = piecePdf(*p.doc, p.stored.pages, 1, *pdfLayout, title);
+                out.first = std::move(p.stored);
+                out.next = p.next;
+                return out;
+            }
+            const int a = (k - 1) * kRowsPerPiece, b = std::min(n, a + kRowsPerPiece);
+            const auto doc = documentOf(t, text.piece(a, b, false, false), title, true, frame, &device);
+            std::vector<RowLines> rows;
+            if (pieceRows(*doc, 0, b - a, rows)) out.m = measurePiece(rows, doc->pageSize().height());
+            else out.m.sound = false;
+            out.m.height.resize(size_t(b - a), -1);
+            return out;
+        },
+        [&](int k, Measured&& m) {
+            if (k == 0) {
+                from = m.next;
+                deliver(std::move(m.first), std::move(m.pdf));
+            } else {
+                joinMeasure(all, std::move(m.m));
+            }
+            if (progress) progress(std::min(n, k * kRowsPerPiece), 2 * n);
+            return from < n;   // a table of one piece is done
+        },
+        cancelled);
+    if (from >= n) return;
+    // The pieces foreseen from `from` on, checked; where they stop (a row
+    // not measured, a piece not as foreseen), one piece laid out after the
+    // other up to the first row past the stop, and foreseen again from
+    // there.
+    while (from < n) {
+        int rest = from;
+        const std::vector<ForeseenPiece> foreseen = foreseePieces(all, from, rest);
+        // Each foreseen piece's first page number.
+        std::vector<int> numbers;
+        for (int k = 0, number = pages + 1; k < int(foreseen.size()); ++k) {
+            numbers.push_back(number);
+            number += foreseen[size_t(k)].pages();
+        }
+        int unchecked = rest;   // the first row of the pieces not laid out as foreseen
+        inOrderOnWorkers<CheckedPiece>(
+            int(foreseen.size()),
+            [&](int k, QPaintDevice& device) {
+                return checkPiece(t, text, title, foreseen[size_t(k)], frame, device, pdfLayout, numbers[size_t(k)]);
+            },
+            [&](int k, CheckedPiece&& c) {
+                const ForeseenPiece& f = foreseen[size_t(k)];
+                if (!c.asForeseen) {
+                    unchecked = f.from;
+                    rest = f.from;
+                    return false;
+                }
+                deliver(std::move(c.stored), std::move(c.pdf));
+                if (progress) progress(n + f.next, 2 * n);
+                return true;
+            },
+            cancelled);
+        from = unchecked < n ? oneByOne(unchecked, rest) : n;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
@@ -1807,6 +2528,17 @@ std::unique_ptr<QTextDocument> ReportHost::renderInto(const ReportTemplate& t, c
     return doc;
 }
 
+std::optional<LongTable> ReportHost::filledLongTable(const ReportTemplate& t, const ReportRequest& request, QString& html,
+                                                    RowStore& store) const {
+    fillEach(t, request, false, {}, [&](QString&& part) { html = std::move(part); }, &store);
+    if (auto lt = longTableOf(html, &store)) return lt;
+    if (store.size() > 0) {
+        html = withStreamedRows(html, store);
+        store = RowStore();
+    }
+    return longTableOf(html);
+}
+
 PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     const ReportTemplate t = loadLayout(request.reportFile);
     PrintedReport out;
@@ -1818,9 +2550,12 @@ PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     out.numberMargin = frame.numberMargin;
     out.frameDpi = frame.screenDpi;
     if (t.pagesOf.isEmpty()) {
-        const QString html = fill(t, request);
-        if (const auto lt = longTableOf(html)) {
-            out.documents = longTablePieces(t, html, *lt, request.title, request.progress, request.cancelled);
+        RowStore store;
+        QString html;
+        const auto lt = filledLongTable(t, request, html, store);
+        if (lt) {
+            longTablePieces(t, html, *lt, &store, request.title, request.progress, request.cancelled, nullptr,
+                            [&](StoredDocument&& d, QByteArray&&) { out.documents.push_back(std::move(d)); });
             return out;
         }
         out.document = documentOf(t, html, request.title, false);
@@ -1832,7 +2567,7 @@ PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
     onWorkers<StoredDocument>(
         t, partsOf(t, request), request.title, request.progress, request.cancelled,
         [](const QTextDocument& doc, QString& html, RowPlace place) {
-            return StoredDocument{qCompress(html.toUtf8()), place.afterRow, place.beforeRow, printedPageCount(doc)};
+            return StoredDocument{qCompress(html.toUtf8()), place.afterRow, place.beforeRow, printedPageCount(doc), {}};
         },
         [&](StoredDocument&& d) { out.documents.push_back(std::move(d)); });
     return out;
@@ -1848,17 +2583,15 @@ void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QStr
 }
 
 namespace {
-// A paged layout's PDF file made on the workers from `fill`, written as it
-// is joined; the file appears whole or not at all.
-void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QString& title,
-                   const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
-                   const QString& path, const std::vector<StoredDocument>* stored = nullptr) {
+// A PDF file written as it goes by `write`; the file appears whole or not
+// at all.
+void writeJoinedPdf(const QString& path, const std::function<void(QIODevice&)>& write) {
     tds::WholeFile file(path);
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened) tds::protect::ownerOnly(file.handle());
     if (!opened) throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
     try {
-        pdfOnWorkers(t, fill, title, progress, cancelled, pageLayoutOf(t), file, stored);
+        write(file);
     } catch (const ReportCancelled&) {
         file.cancelWriting();
         throw;
@@ -1874,6 +2607,14 @@ void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QStrin
     }
     if (!file.commit()) throw ReportError(pdfNotKept(path, file));
 }
+
+// A paged layout's PDF file made on the workers from `fill`, written as it
+// is joined; the file appears whole or not at all.
+void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QString& title,
+                   const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
+                   const QString& path, const std::vector<StoredDocument>* stored = nullptr) {
+    writeJoinedPdf(path, [&](QIODevice& file) { pdfOnWorkers(t, fill, title, progress, cancelled, pageLayoutOf(t), file, stored); });
+}
 } // namespace
 
 void writeReportPdf(const PrintedReport& report, const QString& path) {
@@ -1887,23 +2628,19 @@ void writeReportPdf(const PrintedReport& report, const QString& path) {
 void ReportHost::writePdf(const ReportRequest& request, const QString& path) const {
     const ReportTemplate t = loadLayout(request.reportFile);
     if (t.pagesOf.isEmpty()) {
-        const QString html = fill(t, request);
-        if (const auto lt = longTableOf(html)) {
-            // The pieces found one after the other, then laid out again and
-            // painted on the workers, as a paged layout's documents.
-            // The progress runs once over both: the rows laid out, then the
-            // pieces painted.
-            const int rows = int(lt->rows.size());
-            const auto& told = request.progress;
-            const std::vector<StoredDocument> pieces = longTablePieces(
-                t, html, *lt, request.title,
-                told ? std::function<void(int, int)>([&](int done, int) { told(done, 2 * rows); }) : nullptr,
-                request.cancelled);
-            writePagedPdf(
-                t, storedParts(pieces), request.title,
-                told ? std::function<void(int, int)>([&](int done, int all) { told(rows + int(qint64(done) * rows / all), 2 * rows); })
-                     : nullptr,
-                request.cancelled, path, &pieces);
+        RowStore store;
+        QString html;
+        const auto lt = filledLongTable(t, request, html, store);
+        if (lt) {
+            // Each piece painted into a PDF file of its own as it is laid
+            // out, the files joined in order as they come.
+            writeJoinedPdf(path, [&](QIODevice& file) {
+                PdfJoiner joiner(file);
+                const QPageLayout layout = pageLayoutOf(t);
+                longTablePieces(t, html, *lt, &store, request.title, request.progress, request.cancelled, &layout,
+                                [&](StoredDocument&&, QByteArray&& pdf) { joiner.add(pdf); });
+                joiner.finish();
+            });
             return;
         }
         withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {

@@ -28,6 +28,7 @@
 // else: no settings, no files, and never the database password.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <QFont>
 #include <QImage>
@@ -50,6 +51,8 @@ class QWidget;
 namespace tds::report {
 
 class PreviewWindow;
+class RowStore;
+struct LongTable;
 
 // A report stopped by its request's `cancelled`.
 class ReportCancelled : public ReportError {
@@ -82,6 +85,10 @@ struct StoredDocument {
     QByteArray html;   // qCompress of the UTF-8 text
     bool afterRow = false, beforeRow = false;
     int pages = 0;
+    // The table rows its first layout kept whole on one page (packed), so
+    // that the preview lays it out again without looking for them; empty
+    // when not kept.
+    QByteArray keptRows;
 };
 
 // What a report prints: the one document of a layout without "pages:"
@@ -186,8 +193,17 @@ private:
     // it is filled (on the calling thread).
     using PartCount = std::function<void(int)>;
     using PartSink = std::function<void(QString&&)>;
+    // With `streamed`, the rows of a long query (a statement's payments)
+    // are not filled into the part: they are read again as the part is
+    // made and kept there, filled in and compressed, and the part holds a
+    // mark where they stand (streamedRowsMark).
     void fillEach(const ReportTemplate& t, const ReportRequest& request, bool split, const PartCount& count,
-                  const PartSink& part) const;
+                  const PartSink& part, RowStore* streamed = nullptr) const;
+    // The filled text of a layout without "pages:" into `html`, the rows
+    // of its long query into `store` when they make its long table, and
+    // that table (none: `html` holds every row).
+    std::optional<LongTable> filledLongTable(const ReportTemplate& t, const ReportRequest& request, QString& html,
+                                             RowStore& store) const;
     // A paged layout's parts as the workers take them (fillEach, split).
     std::function<void(const PartCount&, const PartSink&)> partsOf(const ReportTemplate& t, const ReportRequest& request) const;
     // Renders the request: a paged layout's pages go to `pages` document by

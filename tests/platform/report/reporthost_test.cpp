@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <functional>
+#include <utility>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -953,6 +955,108 @@ TEST_F(ReportFixture, ALongTablePrintsPageByPageAsTheOneDocumentPaginatedIt) {
     w->exportPdf(dir.file("preview.pdf"));
     EXPECT_EQ(pdfText(dir.file("preview.pdf")).simplified(), pieces.simplified());
     w->close();
+}
+
+TEST_F(ReportFixture, ALongTableWithRowsTallerThanHalfAPagePrintsAsTheOneDocument) {
+    // 1,200 rows, every 250th of them a note taller than half a page (a
+    // row that runs on across a page): the pages cannot all be foreseen
+    // from the rows' measures, and the pieces from such a row on are laid
+    // out one after the other; every page still holds the words the one
+    // document of all the rows printed on it, and the preview shows as
+    // many pages.
+    insertLongRows(conn, 1200);
+    writeFile(dir.file("Report/Tall.html"),
+              "<!--report\n"
+              "query rows: WITH RECURSIVE w(k, t) AS (SELECT 1, 'note' UNION ALL SELECT k + 1, t || ' note' || k FROM w "
+              "WHERE k < 700) SELECT n, printf('%05d', n) AS shown, CASE WHEN n % 250 = 0 THEN (SELECT t FROM w WHERE k = 700) "
+              "ELSE 'Payee' END AS who FROM Z_LONG ORDER BY n\n"
+              "page: A4 landscape\n"
+              "-->\n"
+              "<html><body><h1>Statement of payments</h1>"
+              "<table width=\"100%\" border=\"1\" cellspacing=\"0\"><thead><tr><th width=\"10%\">Sl.</th>"
+              "<th width=\"50%\">Name of the payee</th><th width=\"20%\">Amount paid</th><th width=\"20%\">Tax</th></tr></thead>"
+              "{{#rows}}<tr><td>r{{shown}}</td><td>{{who}} p{{shown}}</td><td align=\"right\">{{n}}.00</td>"
+              "<td align=\"right\">t{{shown}}</td></tr>{{/rows}}"
+              "</table><p>Verification: signed at Pune</p></body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Tall.rpt");
+    r.title = QStringLiteral("Tall");
+    host.writePdf(r, dir.file("pieces.pdf"));
+    const QString pieces = pdfText(dir.file("pieces.pdf"));
+    if (pieces == QStringLiteral("<pdftotext failed>")) GTEST_SKIP() << "no pdftotext";
+    writeDocumentPdf(*host.renderDocument(r), dir.file("whole.pdf"));
+    const QString whole = pdfText(dir.file("whole.pdf"));
+    QStringList a = pieces.split(u'\f'), b = whole.split(u'\f');
+    ASSERT_GT(b.size(), 20);
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].simplified(), b[i].simplified()) << "page " << i + 1;
+    r.destination = Destination::Preview;
+    PreviewWindow* w = host.run(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCount(), a.size() - (a.back().trimmed().isEmpty() ? 1 : 0));
+    w->exportPdf(dir.file("preview.pdf"));
+    EXPECT_EQ(pdfText(dir.file("preview.pdf")).simplified(), pieces.simplified());
+    w->close();
+}
+
+TEST_F(ReportFixture, ALongStatementHoldsNoMoreMemoryForFourTimesItsRows) {
+    // A statement of 3,000 rows and one of 12,000, each written as a PDF
+    // file and previewed: the memory's height above what was held before
+    // is about the same for both (the rows are read, filled in and laid
+    // out a piece at a time; their text is kept compressed), where a
+    // statement held whole grows with every row.
+    insertLongRows(conn, 12000);
+    writeFile(dir.file("Report/Wide.html"),
+              "<!--report\n"
+              "query rows: SELECT n, printf('%05d', n) AS shown, 'Plot ' || n || ', ' || substr('Industrial Estate, Phase "
+              "Two, near the old water tank, opposite the bus depot, Bhosari, Pune, Maharashtra 411026', 1, 40 + n % 50) "
+              "AS addr FROM Z_LONG WHERE n <= {@Upto} ORDER BY n\n"
+              "page: A4 landscape\n"
+              "-->\n"
+              "<html><body><h1>Statement of payments</h1>"
+              "<table width=\"100%\" border=\"1\" cellspacing=\"0\"><thead><tr><th width=\"10%\">Sl.</th>"
+              "<th width=\"60%\">Address of the payee</th><th width=\"15%\">Amount paid</th><th width=\"15%\">Tax</th></tr>"
+              "</thead>{{#rows}}<tr><td>r{{shown}}</td><td>{{addr}}</td><td align=\"right\">{{_amount.n}}</td>"
+              "<td align=\"right\">t{{shown}}</td></tr>{{/rows}}"
+              "<tr><td colspan=\"2\">Total of {{rows_count}} rows</td><td align=\"right\">{{rows_total.n}}</td><td></td></tr>"
+              "</table><p>Verification: signed at Pune</p></body></html>");
+    ReportHost host(conn);
+    const auto height = [&](int upto) {
+        ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\Wide.rpt");
+        r.title = QStringLiteral("Wide");
+        r.setFormula(QStringLiteral("Upto"), db::Value(upto));
+        r.destination = Destination::PdfFile;
+        r.pdfPath = dir.file("long.pdf");
+        // What the runs before let go is given back first, so that the
+        // height counts what this run takes.
+        malloc_trim(0);
+        long long before = residentKb();
+        resetPeakResident();
+        EXPECT_EQ(host.run(r), nullptr);
+        const long long pdf = peakResidentKb() - before;
+        EXPECT_TRUE(QFile::exists(r.pdfPath));
+        r.destination = Destination::Preview;
+        malloc_trim(0);
+        before = residentKb();
+        resetPeakResident();
+        PreviewWindow* w = host.run(r);
+        const long long preview = peakResidentKb() - before;
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            QTest::qWait(20);
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return std::make_pair(pdf, preview);
+    };
+    height(1000);   // the first run's own costs (fonts, the workers' devices)
+    const auto few = height(3000), many = height(12000);
+    EXPECT_LT(many.first, few.first + 4 * 1024) << "PDF file: KB at the height, 3,000 rows " << few.first << ", 12,000 "
+                                                 << many.first;
+    EXPECT_LT(many.second, few.second + 4 * 1024) << "preview: KB at the height, 3,000 rows " << few.second << ", 12,000 "
+                                                   << many.second;
 }
 
 TEST_F(ReportFixture, ACancelledReportLeavesNoFile) {
