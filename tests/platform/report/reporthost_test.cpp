@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <QTemporaryDir>
@@ -1099,21 +1100,30 @@ TEST_F(ReportFixture, ACancelledReportLeavesNoFile) {
     r.title = QStringLiteral("Long");
     r.destination = Destination::PdfFile;
     r.pdfPath = dir.file("clicked.pdf");
-    bool shown = false;
+    bool shown = false, clicked = false;
     QTimer probe;
     probe.setInterval(20);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* bar = qobject_cast<QProgressDialog*>(top); bar && bar->isVisible() && !shown) {
+            if (auto* bar = qobject_cast<QProgressDialog*>(top); bar && bar->isVisible()) {
                 shown = true;
-                EXPECT_GT(bar->maximum(), 0);
-                if (auto* cancel = bar->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
+                // Its Cancel clicked once it counts the work.
+                if (!clicked && bar->maximum() > 0)
+                    if (auto* cancel = bar->findChild<QPushButton*>()) {
+                        clicked = true;
+                        QTest::mouseClick(cancel, Qt::LeftButton);
+                    }
             }
+        // A busy windows' thread, however fast the machine lays the rows
+        // out: the progress is due once the work has run half a second, and
+        // the work is still going when the bar counts it.
+        if (!clicked) QThread::msleep(shown ? 30 : 300);
     });
     probe.start();
     EXPECT_EQ(host.run(r), nullptr);
     probe.stop();
     EXPECT_TRUE(shown) << "no progress was shown";
+    EXPECT_TRUE(clicked) << "the progress shown counted nothing";
     EXPECT_FALSE(QFile::exists(r.pdfPath));
 }
 
