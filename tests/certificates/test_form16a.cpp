@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -988,5 +989,117 @@ TEST_F(Form16A, ACertificateOfTheFourQuartersPrintsOnOnePage) {
         const QString page = pages[0].simplified();
         for (const char* want : {f.title, "Q4 QQQQQQQ4", "Verification", "Full Name: Ravi Kumar", "Designation: Director"})
             EXPECT_TRUE(page.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    }
+}
+
+namespace {
+
+// Another connection's write lock on the data file (another copy of the
+// program saving, say), held until released: Preview's work waits for it
+// as any statement waits for a lock, so that the test sees what the
+// window does meanwhile, whatever the machine's speed.
+class HeldWriteLock {
+public:
+    HeldWriteLock() {
+        c_.open(DIZO_Main::Connection().path(), tds::settings::databasePassword());
+        c_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    void release() {
+        if (c_.inTransaction()) c_.execute(QStringLiteral("ROLLBACK"));
+    }
+    ~HeldWriteLock() { release(); }
+
+private:
+    tds::db::Connection c_;
+};
+
+} // namespace
+
+TEST_F(Form16A, PreviewRepaintsWhileItNumbersTheCertificatesAndCancelKeepsNothing) {
+    const auto prepare = [this] {
+        frm16A_Q* w = show();
+        EXPECT_NE(w, nullptr);
+        if (!w) return w;
+        w->flx->setTextMatrix(1, frm16A_Q::ColCertNo, QStringLiteral("NEW-1"));
+        w->flx->setTextMatrix(3, frm16A_Q::ColCertNo, QStringLiteral("NEW-2"));
+        w->Circle->setText(QStringLiteral("Ward 9"));
+        w->Place->setText(QStringLiteral("Nashik"));
+        QTest::mouseClick(w->chkSelAll, Qt::LeftButton, {}, QPoint(8, w->chkSelAll->height() / 2));
+        return w;
+    };
+    const auto cert = [this](int srno) { return value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = ?"), {srno}); };
+    // What a cancelled Preview must leave as it was.
+    db().execute(QStringLiteral("INSERT INTO Z_16A (Srno, DeCode) VALUES (1, 999)"));
+    const auto stored = [&] {
+        return QStringList{cert(1), cert(3), cert(4), value(QStringLiteral("SELECT COUNT(*) FROM Form_16A")),
+                           value(QStringLiteral("SELECT GROUP_CONCAT(DeCode) FROM Z_16A")),
+                           value(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(Place, '-')) FROM DEDUCTOR_TRANS"))};
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before, (QStringList{"old", "old", "old", "0", "999", "Pune,-"}));
+
+    // Cancel: pressed on the box that shows while the work waits; nothing
+    // of the numbers, the details or the work table is kept, nothing is
+    // told and nothing previewed.
+    {
+        frm16A_Q* w = prepare();
+        ASSERT_NE(w, nullptr);
+        HeldWriteLock lock;
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed) return;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(top);
+                if (!box || !box->isVisible() || box->objectName() != QLatin1String("certificateProgress")) continue;
+                EXPECT_EQ(box->labelText(), QStringLiteral("Preparing Form No. 16A ..."));
+                auto* cancel = box->findChild<QPushButton*>();
+                EXPECT_NE(cancel, nullptr);
+                if (!cancel) return;
+                pressed = true;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                lock.release();
+            }
+        });
+        watch.start();
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        watch.stop();
+        EXPECT_TRUE(pressed) << "no box with a Cancel showed while the certificates were numbered";
+        EXPECT_FALSE(w->pbr->isVisible());
+        EXPECT_EQ(stored(), before);
+        EXPECT_TRUE(DialogScript::messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+        w->close();
+        delete frm16A_Q::instance();
+    }
+
+    // The window handles its events (a timer's ticks) while the work waits
+    // for the lock: the tenth tick lets the lock go, and the work goes on
+    // to its end and the preview.
+    {
+        frm16A_Q* w = prepare();
+        ASSERT_NE(w, nullptr);
+        HeldWriteLock lock;
+        int ticks = 0, ticksWhileHeld = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            if (ticks <= 10) ++ticksWhileHeld;
+            if (ticks == 10) lock.release();
+        });
+        tick.start();
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        tick.stop();
+        EXPECT_EQ(ticksWhileHeld, 10);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Do you want the Detailed Report?"));
+        EXPECT_EQ(cert(3), QStringLiteral("NEW-1"));
+        EXPECT_EQ(cert(4), QStringLiteral("NEW-2"));
+        EXPECT_EQ(cert(1), QStringLiteral("old"));
+        EXPECT_EQ(value(QStringLiteral("SELECT TDS_CIRCLE FROM Form_16A")), QStringLiteral("Ward 9"));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT DeCode) FROM Z_16A")), QStringLiteral("2"));
+        EXPECT_TRUE(QFile::exists(pdf()));
     }
 }
