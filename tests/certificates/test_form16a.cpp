@@ -35,6 +35,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "held_lock.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
 
@@ -992,29 +993,6 @@ TEST_F(Form16A, ACertificateOfTheFourQuartersPrintsOnOnePage) {
     }
 }
 
-namespace {
-
-// Another connection's write lock on the data file (another copy of the
-// program saving, say), held until released: Preview's work waits for it
-// as any statement waits for a lock, so that the test sees what the
-// window does meanwhile, whatever the machine's speed.
-class HeldWriteLock {
-public:
-    HeldWriteLock() {
-        c_.open(DIZO_Main::Connection().path(), tds::settings::databasePassword());
-        c_.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    void release() {
-        if (c_.inTransaction()) c_.execute(QStringLiteral("ROLLBACK"));
-    }
-    ~HeldWriteLock() { release(); }
-
-private:
-    tds::db::Connection c_;
-};
-
-} // namespace
-
 TEST_F(Form16A, PreviewRepaintsWhileItNumbersTheCertificatesAndCancelKeepsNothing) {
     const auto prepare = [this] {
         frm16A_Q* w = show();
@@ -1044,23 +1022,16 @@ TEST_F(Form16A, PreviewRepaintsWhileItNumbersTheCertificatesAndCancelKeepsNothin
     {
         frm16A_Q* w = prepare();
         ASSERT_NE(w, nullptr);
-        HeldWriteLock lock;
+        tds::test::HeldWriteLock lock;
         bool pressed = false;
         QTimer watch;
         watch.setInterval(5);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (pressed) return;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QProgressDialog*>(top);
-                if (!box || !box->isVisible() || box->objectName() != QLatin1String("certificateProgress")) continue;
-                EXPECT_EQ(box->labelText(), QStringLiteral("Preparing Form No. 16A ..."));
-                auto* cancel = box->findChild<QPushButton*>();
-                EXPECT_NE(cancel, nullptr);
-                if (!cancel) return;
-                pressed = true;
-                QTest::mouseClick(cancel, Qt::LeftButton);
-                lock.release();
-            }
+            QProgressDialog* box = pressed ? nullptr : tds::test::certificateWorkBox();
+            if (!box) return;
+            EXPECT_EQ(box->labelText(), QStringLiteral("Preparing Form No. 16A ..."));
+            pressed = tds::test::pressCancel(box);
+            lock.release();
         });
         watch.start();
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
@@ -1080,7 +1051,7 @@ TEST_F(Form16A, PreviewRepaintsWhileItNumbersTheCertificatesAndCancelKeepsNothin
     {
         frm16A_Q* w = prepare();
         ASSERT_NE(w, nullptr);
-        HeldWriteLock lock;
+        tds::test::HeldWriteLock lock;
         int ticks = 0, ticksWhileHeld = 0;
         QTimer tick;
         tick.setInterval(5);
