@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
@@ -253,6 +254,64 @@ void heartbeat(const std::function<bool()>& cancelled) {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The windows' turn while the calling thread fills a paged report's parts
+// ahead of the workers: a heartbeat every 20 ms at most. The filling runs
+// hundreds of parts ahead while the first documents are laid out (seconds
+// of a report of thousands), and the window paints all the while.
+class FillPace {
+public:
+    explicit FillPace(const std::function<bool()>& cancelled) : cancelled_(cancelled) { since_.start(); }
+    void beat() {
+        if (since_.elapsed() < 20) return;
+        since_.restart();
+        heartbeat(cancelled_);
+    }
+
+private:
+    const std::function<bool()>& cancelled_;
+    QElapsedTimer since_;
+};
+
+// Runs `work`, one long call that touches no window (the PDF file's last
+// table and its flush to the disk), on a thread of its own while the
+// windows' thread repaints as it does while it waits for the workers. A
+// Cancel pressed meanwhile comes too late and is not taken; a failure of
+// `work` is thrown here.
+void whileRepainting(const std::function<void()>& work, const std::function<bool()>& cancelled) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr failed;
+    std::mutex m;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread aside([&] {
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m);
+            done = true;
+        }
+        ended.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (!ended.wait_for(lock, kHeartbeat, [&] { return done; })) {
+            lock.unlock();
+            if (cancelled) (void)cancelled();
+            else QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+        }
+    }
+    aside.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 // A query of so many rows or more is not made into a list for the
@@ -1480,6 +1539,7 @@ void onWorkers(const ReportTemplate& t, const PartSource& fill, const QString& t
         return true;
     };
     std::optional<Workers> workers;
+    FillPace pace(cancelled);
     fillWhileWorking(
         fill, parts, workers,
         [&](int count) {
@@ -1489,6 +1549,7 @@ void onWorkers(const ReportTemplate& t, const PartSource& fill, const QString& t
         },
         work, m, ready, stop,
         [&](bool working) {
+            pace.beat();
             if (!working) return;
             while (deliver(false)) {}
             for (;;) {
@@ -1676,7 +1737,9 @@ void pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const QString
     };
     {
         std::optional<Workers> workers;
+        FillPace pace(cancelled);
         fillWhileWorking(fill, parts, workers, prepare, work, m, changed, stop, [&](bool working) {
+            pace.beat();
             if (!working) return;
             while (join(false)) {}
             for (;;) {
@@ -1689,7 +1752,7 @@ void pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const QString
         });
         while (join(true)) {}
     }
-    joiner.finish();
+    whileRepainting([&] { joiner.finish(); }, cancelled);
 }
 
 // A PDF file that could not be written whole: the cause, and that nothing
@@ -1815,7 +1878,10 @@ void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QStrin
         file.cancelWriting();
         throw;
     }
-    if (!file.commit()) throw ReportError(pdfNotKept(path, file));
+    // (The flush of thousands of pages to the disk takes a while.)
+    bool kept = false;
+    whileRepainting([&] { kept = file.commit(); }, cancelled);
+    if (!kept) throw ReportError(pdfNotKept(path, file));
 }
 } // namespace
 

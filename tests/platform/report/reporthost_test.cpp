@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -895,6 +898,59 @@ TEST_F(ReportFixture, ALongTablePrintsPageByPageAsTheOneDocumentPaginatedIt) {
     w->exportPdf(dir.file("preview.pdf"));
     EXPECT_EQ(pdfText(dir.file("preview.pdf")).simplified(), pieces.simplified());
     w->close();
+}
+
+TEST_F(ReportFixture, APagedReportsFillGivesTheWindowsTheirTurnsBetweenItsParts) {
+    // The documents of a paged report are filled in on this thread, many
+    // ahead of the workers that lay them out: the windows' events are
+    // handled (a timer ticks) while the fill goes on from part to part,
+    // whether or not a worker has finished a document by then, in the PDF
+    // file and the preview alike. Each part's fill is made to take a few
+    // milliseconds (a query of each part marks the ticks seen and waits).
+    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER)");
+    {
+        db::Transaction tx(conn);
+        for (int i = 1; i <= 150; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?)", {db::Value(i)});
+        tx.commit();
+    }
+    struct Seen {
+        int ticks = 0;
+        std::vector<int> atPart;
+        static void mark(sqlite3_context* c, int, sqlite3_value**) {
+            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
+            seen->atPart.push_back(seen->ticks);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            sqlite3_result_int(c, seen->ticks);
+        }
+    } seen;
+    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeFile(dir.file("Report/Marked.html"),
+              "<!--report\n"
+              "query certs: SELECT No FROM Z_CERTS ORDER BY No\n"
+              "query mark in certs: SELECT seen({.No}) AS s\n"
+              "pages: certs\n"
+              "-->\n"
+              "<html><body>{{#certs}}<h2>Certificate {{No}}</h2>{{#mark}}<p>{{s}}</p>{{/mark}}{{/certs}}</body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Marked.rpt");
+    r.title = QStringLiteral("Marked");
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++seen.ticks; });
+    tick.start();
+    const auto ticksWhileFilled = [&] {
+        EXPECT_EQ(seen.atPart.size(), 150u);
+        return seen.atPart.empty() ? 0 : seen.atPart.back() - seen.atPart.front();
+    };
+    host.writePdf(r, dir.file("marked.pdf"));
+    EXPECT_GE(ticksWhileFilled(), 3) << "the PDF file's fill of 150 parts handled no events";
+    seen.atPart.clear();
+    const PrintedReport printed = host.renderPrinted(r);
+    EXPECT_GE(ticksWhileFilled(), 3) << "the preview's fill of 150 parts handled no events";
+    EXPECT_EQ(printed.documents.size(), 150u);
+    tick.stop();
 }
 
 TEST_F(ReportFixture, ACancelledReportLeavesNoFile) {
