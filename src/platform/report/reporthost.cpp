@@ -274,6 +274,42 @@ private:
     QElapsedTimer since_;
 };
 
+// The paged query of a long report (thousands of certificates grouped out
+// of a work table of a hundred thousand rows) is one long call: while it
+// runs, SQLite calls back every few thousand of its steps and the windows
+// get their turn every 20 ms through `cancelled`, as between the documents;
+// a Cancel pressed meanwhile stops the query. Only where a long report's
+// progress is shown (`cancelled` given), on the windows' thread.
+class PaintWhileReading {
+public:
+    PaintWhileReading(sqlite3* h, const std::function<bool()>& cancelled) : cancelled_(cancelled) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!cancelled || !h || !app || QThread::currentThread() != app->thread()) return;
+        h_ = h;
+        since_.start();
+        sqlite3_progress_handler(h_, 1000, &PaintWhileReading::step, this);
+    }
+    ~PaintWhileReading() {
+        if (h_) sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    }
+    PaintWhileReading(const PaintWhileReading&) = delete;
+    PaintWhileReading& operator=(const PaintWhileReading&) = delete;
+    bool stopped() const { return stopped_; }
+
+private:
+    static int step(void* self) {
+        auto* s = static_cast<PaintWhileReading*>(self);
+        if (s->since_.elapsed() < 20) return 0;
+        s->since_.restart();
+        if (s->cancelled_()) s->stopped_ = true;
+        return s->stopped_ ? 1 : 0;
+    }
+    const std::function<bool()>& cancelled_;
+    sqlite3* h_ = nullptr;
+    QElapsedTimer since_;
+    bool stopped_ = false;
+};
+
 // Runs `work`, one long call that touches no window (the PDF file's last
 // table and its flush to the disk), on a thread of its own while the
 // windows' thread repaints as it does while it waits for the workers. A
@@ -799,7 +835,16 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
                                       .arg(t.path));
         };
         if (paged) {
-            const db::Recordset rs = recordsOf(*paged, {});
+            db::Recordset rs;
+            {
+                PaintWhileReading painting(conn_.handle(), request.cancelled);
+                try {
+                    rs = recordsOf(*paged, {});
+                } catch (const db::DbError&) {
+                    if (painting.stopped()) throw ReportCancelled();
+                    throw;
+                }
+            }
             if (rs.recordCount() >= 2) {
                 // One part per row of the paged query, the list holding that
                 // row alone. A document of its own begins on a page of its
