@@ -275,6 +275,11 @@ void frm16A_Q::chkSelAll_Click() {
 
 frm16A_Q::PreviewWork frm16A_Q::previewWork() const {
     PreviewWork w;
+    w.drCode = drCode_;
+    w.year = year_;
+    w.tag = tag_;
+    w.quarter = quarter_;
+    w.fQuarter = fQuarter_;
     for (int r = 1; r < flx->Rows(); ++r) {
         std::optional<Numbered> n;
         if (named(r))
@@ -293,7 +298,7 @@ frm16A_Q::PreviewWork frm16A_Q::previewWork() const {
     return w;
 }
 
-void frm16A_Q::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const {
+void frm16A_Q::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
     for (size_t i = 0; i < w.rows.size(); ++i) {
         step(int(i) + 1);
         if (!w.rows[i]) continue;
@@ -305,38 +310,38 @@ void frm16A_Q::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork&
         db.execute(QStringLiteral("UPDATE Deductee_Trans SET CertNo = ? WHERE +DrCode = ? AND +Prev_Year = ? AND "
                                   "SecCode = ? AND DeCode = ? AND +FMNo = ? AND +Quarter = ? AND +FQuarter = ? AND "
                                   "DtTaxCert = ?"),
-                   {Value(n.certNo), Value(drCode_), Value(year_), Value(n.section), Value(n.deCode), Value(tag_),
-                    Value(quarter_), Value(fQuarter_), Value(n.storedDate)});
+                   {Value(n.certNo), Value(w.drCode), Value(w.year), Value(n.section), Value(n.deCode), Value(w.tag),
+                    Value(w.quarter), Value(w.fQuarter), Value(n.storedDate)});
     }
 }
 
-void frm16A_Q::Save16ADetails(tds::db::Connection& db, const PreviewWork& w) const {
+void frm16A_Q::Save16ADetails(tds::db::Connection& db, const PreviewWork& w) {
     db.execute(QStringLiteral("DELETE FROM Form_16A WHERE DRCODE = ? AND Prev_Year = ? AND FMNO = ? AND QUARTER = ? "
                               "AND FQUARTER = ?"),
-               {Value(drCode_), Value(year_), Value(tag_), Value(quarter_), Value(fQuarter_)});
+               {Value(w.drCode), Value(w.year), Value(w.tag), Value(w.quarter), Value(w.fQuarter)});
     const QString srno = tds::db::getNextNo(db, QStringLiteral("SRNO"), QStringLiteral("Form_16A"));
     db.execute(QStringLiteral("INSERT INTO Form_16A (SRNO, DRCODE, Prev_Year, TDS_CIRCLE, NTR_PAY, FROM_PERIOD, "
                               "TO_PERIOD, FMNO, QUARTER, FQUARTER) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
-               {Value(srno.toLongLong()), Value(drCode_), Value(year_), Value(w.circle), w.periodFrom, w.periodTo,
-                Value(tag_), Value(quarter_), Value(fQuarter_)});
+               {Value(srno.toLongLong()), Value(w.drCode), Value(w.year), Value(w.circle), w.periodFrom, w.periodTo,
+                Value(w.tag), Value(w.quarter), Value(w.fQuarter)});
     // The particulars go with every statement of the year and form, as
     // the acknowledgement window keeps the place, so that each quarter's
     // certificates print them.
     db.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET CITAddr = ?, CITCity = ?, CITPin = ?, Place = ? WHERE "
                               "DrCode = ? AND Prev_Year = ? AND FMNo = ?"),
-               {Value(w.citAddr), Value(w.citCity), Value(w.citPin), Value(w.place), Value(drCode_), Value(year_),
-                Value(tag_)});
+               {Value(w.citAddr), Value(w.citCity), Value(w.citPin), Value(w.place), Value(w.drCode), Value(w.year),
+                Value(w.tag)});
 }
 
-void frm16A_Q::SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const {
+void frm16A_Q::SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
     Save16ADetails(db, w);
     CertificateFill fill;
-    fill.drCode = drCode_;
-    fill.year = year_;
-    fill.form = tag_;
-    fill.fQuarter = fQuarter_;
+    fill.drCode = w.drCode;
+    fill.year = w.year;
+    fill.form = w.tag;
+    fill.fQuarter = w.fQuarter;
     fill.byQuarterText = true;
-    fill.quarterText = quarter_;
+    fill.quarterText = w.quarter;
     fill.circle = w.circle;
     fill.periodFrom = w.periodFrom;
     fill.periodTo = w.periodTo;
@@ -380,7 +385,7 @@ void frm16A_Q::cmdPrint_Click() {
         } hide{bar};
         try {
             end = RunCertificateWork(conn(), pbr, steps, reportFor(tag_, year_.toInt(), true).second, this,
-                                     [this, &work](tds::db::Connection& db, const WorkStep& step) {
+                                     [&work](tds::db::Connection& db, const WorkStep& step) {
                                          UpdateDeducteeDetails(db, work, step);
                                          SaveDetails(db, work, step);
                                      });

@@ -88,13 +88,17 @@ private:
     void setGridColumns();
     void followCell();
     // What Preview writes, taken from the window before the work runs
-    // aside (CertificateWork.h): each grid row's certificate (none for a
-    // row without a name), the details and the ticked certificates.
+    // aside (CertificateWork.h): the statement's key, each grid row's
+    // certificate (none for a row without a name), the details and the
+    // ticked certificates. The work reads nothing of the window.
     struct Numbered {
         QString certNo, section, storedDate;
         long long deCode = 0;
     };
     struct PreviewWork {
+        int drCode = 0;
+        QString year, tag, quarter;
+        int fQuarter = 0;
         std::vector<std::optional<Numbered>> rows;
         QString circle, citAddr, citCity, citPin, place;
         tds::db::Value periodFrom, periodTo;
@@ -104,9 +108,9 @@ private:
     // The work's parts, on the work's connection: each row's number into
     // its certificate's rows (a step a grid row), the header and
     // particulars, then the work table (a step a ticked certificate).
-    void UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const;
-    void Save16ADetails(tds::db::Connection& db, const PreviewWork& w) const;
-    void SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const;
+    static void UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
+    static void Save16ADetails(tds::db::Connection& db, const PreviewWork& w);
+    static void SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
     bool named(int row) const;
     bool ticked(int row) const;
 

@@ -300,6 +300,13 @@ void frmCertNo::LoadAckList() {
 
 frmCertNo::PreviewWork frmCertNo::previewWork() const {
     PreviewWork w;
+    w.drCode = drCode_;
+    w.year = year_;
+    w.formNo = formNo_;
+    w.quarter = quarter_;
+    w.revised = revised_;
+    w.periodFrom = periodFrom_;
+    w.periodTo = periodTo_;
     for (int r = 1; r < flx->Rows(); ++r) {
         if (!CertificateRowNamed(flx, r) || !CertificateRowTicked(flx, r)) continue;
         const QString date = storedDateText(flx->TextMatrix(r, CertColDate));
@@ -311,35 +318,35 @@ frmCertNo::PreviewWork frmCertNo::previewWork() const {
     return w;
 }
 
-void frmCertNo::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const {
-    const QString table = revised_ ? QStringLiteral("Deductee_Trans_CORR") : QStringLiteral("Deductee_Trans");
+void frmCertNo::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
+    const QString table = w.revised ? QStringLiteral("Deductee_Trans_CORR") : QStringLiteral("Deductee_Trans");
     // By the deductee's index, not the statement's (see frm16A_Q).
     QString sql = QStringLiteral("UPDATE %1 SET CertNo = ?, DtTaxCert = ? WHERE +DrCode = ? AND +Prev_Year = ? AND +FMNo = ? "
                                  "AND SecCode = ? AND DeCode = ? AND IFNULL(DtTaxCert, '') = ?")
                       .arg(table);
-    if (quarter_ != 0) sql += QStringLiteral(" AND +FQuarter = ?");
+    if (w.quarter != 0) sql += QStringLiteral(" AND +FQuarter = ?");
     int done = 0;
     for (const Numbered& n : w.rows) {
         step(++done);
-        tds::db::Params p{Value(n.certNo), n.date.isEmpty() ? Value() : Value(n.date), Value(drCode_), Value(year_),
-                          Value(formNo_), Value(n.section), Value(n.deCode), Value(n.storedDate)};
-        if (quarter_ != 0) p.push_back(Value(quarter_));
+        tds::db::Params p{Value(n.certNo), n.date.isEmpty() ? Value() : Value(n.date), Value(w.drCode), Value(w.year),
+                          Value(w.formNo), Value(n.section), Value(n.deCode), Value(n.storedDate)};
+        if (w.quarter != 0) p.push_back(Value(w.quarter));
         db.execute(sql, p);
     }
 }
 
-void frmCertNo::SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const {
+void frmCertNo::SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
     CertificateFill fill;
-    fill.drCode = drCode_;
-    fill.year = year_;
-    fill.form = formNo_;
-    fill.fQuarter = quarter_;
-    fill.revised = revised_;
+    fill.drCode = w.drCode;
+    fill.year = w.year;
+    fill.form = w.formNo;
+    fill.fQuarter = w.quarter;
+    fill.revised = w.revised;
     fill.lookUpSectionId = true;
     fill.copyChallanColumns = false;
     fill.trimTexts = false;
-    fill.periodFrom = Value(periodFrom_);
-    fill.periodTo = Value(periodTo_);
+    fill.periodFrom = Value(w.periodFrom);
+    fill.periodTo = Value(w.periodTo);
     const int base = int(w.rows.size());
     fill.progress = [&step, base](int done, int) { step(base + done); };
     FillCertificateWorkTableIn(db, fill, w.ticked);
@@ -396,7 +403,7 @@ void frmCertNo::cmdPreview_Click() {
         } hide{bar};
         try {
             end = RunCertificateWork(conn(), pbr, steps, frm16A_Q::reportFor(formNo_, year_.toInt(), true).second, this,
-                                     [this, &work](tds::db::Connection& db, const WorkStep& step) {
+                                     [&work](tds::db::Connection& db, const WorkStep& step) {
                                          UpdateDeducteeDetails(db, work, step);
                                          SaveDetails(db, work, step);
                                      });

@@ -85,22 +85,28 @@ protected:
 
 private:
     // What Preview writes, taken from the window before the work runs
-    // aside (CertificateWork.h): each ticked certificate's number and date
-    // (as typed, stored form) and the rows it is found by.
+    // aside (CertificateWork.h): the key of the last Show, each ticked
+    // certificate's number and date (as typed, stored form) and the rows it
+    // is found by. The work reads nothing of the window.
     struct Numbered {
         int gridRow = 0;
         QString certNo, date, section, storedDate;
         long long deCode = 0;
     };
     struct PreviewWork {
+        int drCode = 0;
+        QString year, formNo;
+        int quarter = 0;
+        bool revised = false;
+        QString periodFrom, periodTo;
         std::vector<Numbered> rows;
         std::vector<CertificateGroup> ticked;   // by the new dates
     };
     PreviewWork previewWork() const;
     // The work's parts on its connection: the numbers and dates (a step a
     // certificate), then the work table (a step a certificate).
-    void UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const;
-    void SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) const;
+    static void UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
+    static void SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
 
     // "26", "27" or "27E" by the form option chosen now.
     QString chosenForm() const;
