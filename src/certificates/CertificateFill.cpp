@@ -89,12 +89,19 @@ std::vector<CertificateGroup> TickedCertificates(const FlexGrid* g) {
 
 long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<CertificateGroup>& groups) {
     tds::db::Connection& db = DIZO_Main::Connection();
+    tds::db::Transaction t(db);
+    const long long written = FillCertificateWorkTableIn(db, f, groups);
+    t.commit();
+    return written;
+}
+
+long long FillCertificateWorkTableIn(tds::db::Connection& db, const CertificateFill& f,
+                                     const std::vector<CertificateGroup>& groups) {
     const QString suffix = f.revised ? QStringLiteral("_CORR") : QString();
     const QString deductees = QStringLiteral("Deductee_Trans") + suffix;
     const QString statements = QStringLiteral("DEDUCTOR_TRANS") + suffix;
     const QString challans = QStringLiteral("CHALLAN_TRANS") + suffix;
 
-    tds::db::Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM Z_16A"));
     // The receipt numbers depend only on deductor, year and form.
     QString ack[4];
@@ -221,7 +228,6 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
         ++done;
         if (f.progress) f.progress(done, int(groups.size()));
     }
-    t.commit();
     return srno;
 }
 

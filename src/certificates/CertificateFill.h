@@ -74,6 +74,10 @@ struct CertificateFill {
 // transaction; a failure throws and leaves the table as it was. Returns
 // the number of rows written.
 long long FillCertificateWorkTable(const CertificateFill& fill, const std::vector<CertificateGroup>& groups);
+// The same on `db`, within the caller's transaction (a work run aside on a
+// connection of its own: CertificateWork.h).
+long long FillCertificateWorkTableIn(tds::db::Connection& db, const CertificateFill& fill,
+                                     const std::vector<CertificateGroup>& groups);
 // The named and ticked rows of a certificate grid, top to bottom.
 std::vector<CertificateGroup> TickedCertificates(const tds::ui::FlexGrid* g);
 

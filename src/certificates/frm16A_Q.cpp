@@ -3,6 +3,7 @@
 #include "certificates/WindowSupport.h"
 
 #include "certificates/CertificateFill.h"
+#include "certificates/CertificateWork.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -11,9 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <QPointer>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +21,7 @@
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/db/dbutil.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "shell/Color_Schemes.h"
@@ -272,90 +273,81 @@ void frm16A_Q::chkSelAll_Click() {
     SelectAllCertificates(flx, chkSelAll->isChecked());
 }
 
-void frm16A_Q::step(int done) {
-    static QElapsedTimer since;
-    pbr->setValue(done);
-    if (since.isValid() && since.elapsed() < 20 && done < pbr->maximum()) return;
-    since.start();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+frm16A_Q::PreviewWork frm16A_Q::previewWork() const {
+    PreviewWork w;
+    w.drCode = drCode_;
+    w.year = year_;
+    w.tag = tag_;
+    w.quarter = quarter_;
+    w.fQuarter = fQuarter_;
+    for (int r = 1; r < flx->Rows(); ++r) {
+        std::optional<Numbered> n;
+        if (named(r))
+            n = Numbered{flx->TextMatrix(r, ColCertNo).trimmed(), CertificateSection(flx, r),
+                         flx->TextMatrix(r, ColStoredDate), flx->TextMatrix(r, ColDeCode).toLongLong()};
+        w.rows.push_back(std::move(n));
+    }
+    w.circle = Circle->text().trimmed();
+    w.periodFrom = storedDate(PeriodFrom->text());
+    w.periodTo = storedDate(PeriodTo->text());
+    w.citAddr = CitAddr->text().trimmed();
+    w.citCity = CitCity->text().trimmed();
+    w.citPin = CitPin->text().trimmed();
+    w.place = Place->text().trimmed();
+    w.ticked = TickedCertificates(flx);
+    return w;
 }
 
-bool frm16A_Q::UpdateDeducteeDetails() {
-    try {
-        tds::db::Transaction t(conn());
-        for (int r = 1; r < flx->Rows(); ++r) {
-            if (pbr->isVisible()) step(r);
-            if (!named(r)) continue;
-            // Found by the deductee's index: the statement's key (the
-            // unary + keeps it from the statement's index, which holds
-            // every row of the statement) would make each certificate
-            // a walk over the whole statement.
-            conn().execute(QStringLiteral("UPDATE Deductee_Trans SET CertNo = ? WHERE +DrCode = ? AND +Prev_Year = ? AND "
-                                          "SecCode = ? AND DeCode = ? AND +FMNo = ? AND +Quarter = ? AND +FQuarter = ? AND "
-                                          "DtTaxCert = ?"),
-                           {Value(flx->TextMatrix(r, ColCertNo).trimmed()), Value(drCode_), Value(year_),
-                            Value(CertificateSection(flx, r)), Value(flx->TextMatrix(r, ColDeCode).toLongLong()),
-                            Value(tag_), Value(quarter_), Value(fQuarter_), Value(flx->TextMatrix(r, ColStoredDate))});
-        }
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        logFailure(e, "- UpdateDeducteeDetails");
-        return false;
+void frm16A_Q::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
+    for (size_t i = 0; i < w.rows.size(); ++i) {
+        step(int(i) + 1);
+        if (!w.rows[i]) continue;
+        const Numbered& n = *w.rows[i];
+        // Found by the deductee's index: the statement's key (the unary +
+        // keeps it from the statement's index, which holds every row of
+        // the statement) would make each certificate a walk over the whole
+        // statement.
+        db.execute(QStringLiteral("UPDATE Deductee_Trans SET CertNo = ? WHERE +DrCode = ? AND +Prev_Year = ? AND "
+                                  "SecCode = ? AND DeCode = ? AND +FMNo = ? AND +Quarter = ? AND +FQuarter = ? AND "
+                                  "DtTaxCert = ?"),
+                   {Value(n.certNo), Value(w.drCode), Value(w.year), Value(n.section), Value(n.deCode), Value(w.tag),
+                    Value(w.quarter), Value(w.fQuarter), Value(n.storedDate)});
     }
 }
 
-bool frm16A_Q::Save16ADetails() {
-    try {
-        tds::db::Transaction t(conn());
-        conn().execute(QStringLiteral("DELETE FROM Form_16A WHERE DRCODE = ? AND Prev_Year = ? AND FMNO = ? AND QUARTER = ? "
-                                      "AND FQUARTER = ?"),
-                       {Value(drCode_), Value(year_), Value(tag_), Value(quarter_), Value(fQuarter_)});
-        const QString srno = DIZO_Main::GetNextNo(QStringLiteral("SRNO"), QStringLiteral("Form_16A"));
-        conn().execute(QStringLiteral("INSERT INTO Form_16A (SRNO, DRCODE, Prev_Year, TDS_CIRCLE, NTR_PAY, FROM_PERIOD, "
-                                      "TO_PERIOD, FMNO, QUARTER, FQUARTER) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
-                       {Value(srno.toLongLong()), Value(drCode_), Value(year_), Value(Circle->text().trimmed()),
-                        storedDate(PeriodFrom->text()), storedDate(PeriodTo->text()), Value(tag_), Value(quarter_),
-                        Value(fQuarter_)});
-        // The particulars go with every statement of the year and form, as
-        // the acknowledgement window keeps the place, so that each quarter's
-        // certificates print them.
-        conn().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET CITAddr = ?, CITCity = ?, CITPin = ?, Place = ? WHERE "
-                                      "DrCode = ? AND Prev_Year = ? AND FMNo = ?"),
-                       {Value(CitAddr->text().trimmed()), Value(CitCity->text().trimmed()),
-                        Value(CitPin->text().trimmed()), Value(Place->text().trimmed()), Value(drCode_), Value(year_),
-                        Value(tag_)});
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        logFailure(e, "- Save16ADetails");
-        return false;
-    }
+void frm16A_Q::Save16ADetails(tds::db::Connection& db, const PreviewWork& w) {
+    db.execute(QStringLiteral("DELETE FROM Form_16A WHERE DRCODE = ? AND Prev_Year = ? AND FMNO = ? AND QUARTER = ? "
+                              "AND FQUARTER = ?"),
+               {Value(w.drCode), Value(w.year), Value(w.tag), Value(w.quarter), Value(w.fQuarter)});
+    const QString srno = tds::db::getNextNo(db, QStringLiteral("SRNO"), QStringLiteral("Form_16A"));
+    db.execute(QStringLiteral("INSERT INTO Form_16A (SRNO, DRCODE, Prev_Year, TDS_CIRCLE, NTR_PAY, FROM_PERIOD, "
+                              "TO_PERIOD, FMNO, QUARTER, FQUARTER) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
+               {Value(srno.toLongLong()), Value(w.drCode), Value(w.year), Value(w.circle), w.periodFrom, w.periodTo,
+                Value(w.tag), Value(w.quarter), Value(w.fQuarter)});
+    // The particulars go with every statement of the year and form, as
+    // the acknowledgement window keeps the place, so that each quarter's
+    // certificates print them.
+    db.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET CITAddr = ?, CITCity = ?, CITPin = ?, Place = ? WHERE "
+                              "DrCode = ? AND Prev_Year = ? AND FMNo = ?"),
+               {Value(w.citAddr), Value(w.citCity), Value(w.citPin), Value(w.place), Value(w.drCode), Value(w.year),
+                Value(w.tag)});
 }
 
-bool frm16A_Q::SaveDetails() {
-    if (!Save16ADetails()) return false;
-    try {
-        CertificateFill fill;
-        fill.drCode = drCode_;
-        fill.year = year_;
-        fill.form = tag_;
-        fill.fQuarter = fQuarter_;
-        fill.byQuarterText = true;
-        fill.quarterText = quarter_;
-        fill.circle = Circle->text().trimmed();
-        fill.periodFrom = storedDate(PeriodFrom->text());
-        fill.periodTo = storedDate(PeriodTo->text());
-        if (pbr->isVisible()) {
-            const int base = pbr->value();
-            fill.progress = [this, base](int done, int) { step(base + done); };
-        }
-        FillCertificateWorkTable(fill, TickedCertificates(flx));
-        return true;
-    } catch (const std::exception& e) {
-        logFailure(e, "- SaveDetails");
-        return false;
-    }
+void frm16A_Q::SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
+    Save16ADetails(db, w);
+    CertificateFill fill;
+    fill.drCode = w.drCode;
+    fill.year = w.year;
+    fill.form = w.tag;
+    fill.fQuarter = w.fQuarter;
+    fill.byQuarterText = true;
+    fill.quarterText = w.quarter;
+    fill.circle = w.circle;
+    fill.periodFrom = w.periodFrom;
+    fill.periodTo = w.periodTo;
+    const int base = int(w.rows.size());
+    fill.progress = [&step, base](int done, int) { step(base + done); };
+    FillCertificateWorkTableIn(db, fill, w.ticked);
 }
 
 bool frm16A_Q::ReportPrint() {
@@ -374,27 +366,38 @@ bool frm16A_Q::ReportPrint() {
 }
 
 void frm16A_Q::cmdPrint_Click() {
+    // Numbering (every row), the details and the fill (the ticked), in one
+    // transaction aside from the windows' thread, with the bar and a
+    // Cancel: cancelled or failed, nothing of it is kept.
+    const PreviewWork work = previewWork();
+    const int steps = int(work.rows.size() + work.ticked.size());
+    pbr->setRange(0, std::max(steps, 1));
+    pbr->setValue(0);
+    pbr->setVisible(true);
+    WorkEnd end = WorkEnd::Cancelled;
     {
-        // Numbering (every row) and filling (the ticked), with the bar.
-        int tickedRows = 0;
-        for (int r = 1; r < flx->Rows(); ++r) tickedRows += named(r) && ticked(r);
-        pbr->setRange(0, flx->Rows() - 1 + tickedRows);
-        pbr->setValue(0);
-        pbr->setVisible(true);
+        QPointer<QProgressBar> bar = pbr;
         struct Hide {
-            QProgressBar* b;
-            ~Hide() { b->setVisible(false); }
-        } hide{pbr};
-        UpdateDeducteeDetails();
-        // A fill that failed is told; the certificates of an earlier fill
-        // are never previewed in its place.
-        if (!SaveDetails()) return;
-    }
-    for (int r = 1; r < flx->Rows(); ++r)
-        if (named(r) && ticked(r)) {
-            ReportPrint();
+            QPointer<QProgressBar>& b;
+            ~Hide() {
+                if (b) b->setVisible(false);
+            }
+        } hide{bar};
+        try {
+            end = RunCertificateWork(conn(), pbr, steps, reportFor(tag_, year_.toInt(), true).second, this,
+                                     [&work](tds::db::Connection& db, const WorkStep& step) {
+                                         UpdateDeducteeDetails(db, work, step);
+                                         SaveDetails(db, work, step);
+                                     });
+        } catch (const std::exception& e) {
+            // A fill that failed is told; the certificates of an earlier
+            // fill are never previewed in its place.
+            logFailure(e, "- SaveDetails");
             return;
         }
+    }
+    if (end != WorkEnd::Kept || work.ticked.empty()) return;
+    ReportPrint();
 }
 
 bool frm16A_Q::eventFilter(QObject* watched, QEvent* event) {

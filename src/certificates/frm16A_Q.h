@@ -3,15 +3,22 @@
 // rows that carry a certificate furnishing date, one grid row per deductee,
 // section and date, with their certificate numbers and a box to tick for
 // printing. Preview writes the numbers into the rows of each certificate,
-// stores the header (circle and period) in Form_16A, fills the work table
-// Z_16A with the ticked certificates in one transaction and previews them.
-// A fill that fails is told and nothing is previewed.
+// stores the header (circle and period) in Form_16A and fills the work
+// table Z_16A with the ticked certificates, all in one transaction run
+// aside from the windows' thread (the window paints, its bar moves, a
+// Cancel shows), then previews them. A work that fails is told, one that
+// is cancelled is not; either keeps nothing of it and previews nothing.
 //
 // Reached only through Show_16A, which the non-salary editor's certificate
 // button calls through the opener RegisterCertificateCommands() sets.
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 #include "certificates/CertificateDialog.h"
+#include "certificates/CertificateFill.h"
+#include "certificates/CertificateWork.h"
 
 #include "returns/common/StatementPrints.h"
 
@@ -66,9 +73,6 @@ public:
     // The particulars' boxes from the statements (see CitAddr).
     void LoadParticulars();
     void Load16ADetails();
-    bool UpdateDeducteeDetails();
-    bool Save16ADetails();
-    bool SaveDetails();
     bool ReportPrint();
     void cmdPrint_Click();
     void chkSelAll_Click();
@@ -83,9 +87,30 @@ private:
     void setKey(int code, const QString& yearEnd, const QString& tag, const QString& quarter, int fQuarter);
     void setGridColumns();
     void followCell();
-    // The bar's step: moved, and the windows repainted (no keys or clicks
-    // taken meanwhile) at most every 20 ms.
-    void step(int done);
+    // What Preview writes, taken from the window before the work runs
+    // aside (CertificateWork.h): the statement's key, each grid row's
+    // certificate (none for a row without a name), the details and the
+    // ticked certificates. The work reads nothing of the window.
+    struct Numbered {
+        QString certNo, section, storedDate;
+        long long deCode = 0;
+    };
+    struct PreviewWork {
+        int drCode = 0;
+        QString year, tag, quarter;
+        int fQuarter = 0;
+        std::vector<std::optional<Numbered>> rows;
+        QString circle, citAddr, citCity, citPin, place;
+        tds::db::Value periodFrom, periodTo;
+        std::vector<CertificateGroup> ticked;
+    };
+    PreviewWork previewWork() const;
+    // The work's parts, on the work's connection: each row's number into
+    // its certificate's rows (a step a grid row), the header and
+    // particulars, then the work table (a step a ticked certificate).
+    static void UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
+    static void Save16ADetails(tds::db::Connection& db, const PreviewWork& w);
+    static void SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
     bool named(int row) const;
     bool ticked(int row) const;
 

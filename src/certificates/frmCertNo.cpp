@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "certificates/CertificateFill.h"
+#include "certificates/CertificateWork.h"
 #include "certificates/frm16A_Q.h"
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
@@ -297,67 +298,58 @@ void frmCertNo::LoadAckList() {
     }
 }
 
-bool frmCertNo::UpdateDeducteeDetails() {
-    if (!shown_) return false;
-    const QString table = revised_ ? QStringLiteral("Deductee_Trans_CORR") : QStringLiteral("Deductee_Trans");
+frmCertNo::PreviewWork frmCertNo::previewWork() const {
+    PreviewWork w;
+    w.drCode = drCode_;
+    w.year = year_;
+    w.formNo = formNo_;
+    w.quarter = quarter_;
+    w.revised = revised_;
+    w.periodFrom = periodFrom_;
+    w.periodTo = periodTo_;
+    for (int r = 1; r < flx->Rows(); ++r) {
+        if (!CertificateRowNamed(flx, r) || !CertificateRowTicked(flx, r)) continue;
+        const QString date = storedDateText(flx->TextMatrix(r, CertColDate));
+        w.rows.push_back({r, flx->TextMatrix(r, CertColCertNo), date, CertificateSection(flx, r),
+                          flx->TextMatrix(r, CertColStoredDate), flx->TextMatrix(r, CertColDeCode).toLongLong()});
+        // The fill finds the rows by the date they now carry.
+        w.ticked.push_back({w.rows.back().deCode, w.rows.back().section, date});
+    }
+    return w;
+}
+
+void frmCertNo::UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
+    const QString table = w.revised ? QStringLiteral("Deductee_Trans_CORR") : QStringLiteral("Deductee_Trans");
     // By the deductee's index, not the statement's (see frm16A_Q).
     QString sql = QStringLiteral("UPDATE %1 SET CertNo = ?, DtTaxCert = ? WHERE +DrCode = ? AND +Prev_Year = ? AND +FMNo = ? "
                                  "AND SecCode = ? AND DeCode = ? AND IFNULL(DtTaxCert, '') = ?")
                       .arg(table);
-    if (quarter_ != 0) sql += QStringLiteral(" AND +FQuarter = ?");
-    try {
-        tds::db::Transaction t(conn());
-        std::vector<std::pair<int, QString>> written;
-        for (int r = 1; r < flx->Rows(); ++r) {
-            if (!CertificateRowNamed(flx, r) || !CertificateRowTicked(flx, r)) continue;
-            const QString date = storedDateText(flx->TextMatrix(r, CertColDate));
-            tds::db::Params p{Value(flx->TextMatrix(r, CertColCertNo)), date.isEmpty() ? Value() : Value(date),
-                              Value(drCode_), Value(year_), Value(formNo_), Value(CertificateSection(flx, r)),
-                              Value(flx->TextMatrix(r, CertColDeCode).toLongLong()),
-                              Value(flx->TextMatrix(r, CertColStoredDate))};
-            if (quarter_ != 0) p.push_back(Value(quarter_));
-            conn().execute(sql, p);
-            written.emplace_back(r, date);
-        }
-        t.commit();
-        // The rows now carry the new date: later writes and the fill find
-        // them by it.
-        for (const auto& [r, date] : written) flx->setTextMatrix(r, CertColStoredDate, date);
-        return true;
-    } catch (const std::exception& e) {
-        logFailure(e, "- UpdateDeducteeDetails");
-        return false;
+    if (w.quarter != 0) sql += QStringLiteral(" AND +FQuarter = ?");
+    int done = 0;
+    for (const Numbered& n : w.rows) {
+        step(++done);
+        tds::db::Params p{Value(n.certNo), n.date.isEmpty() ? Value() : Value(n.date), Value(w.drCode), Value(w.year),
+                          Value(w.formNo), Value(n.section), Value(n.deCode), Value(n.storedDate)};
+        if (w.quarter != 0) p.push_back(Value(w.quarter));
+        db.execute(sql, p);
     }
 }
 
-bool frmCertNo::SaveDetails() {
-    try {
-        CertificateFill fill;
-        fill.drCode = drCode_;
-        fill.year = year_;
-        fill.form = formNo_;
-        fill.fQuarter = quarter_;
-        fill.revised = revised_;
-        fill.lookUpSectionId = true;
-        fill.copyChallanColumns = false;
-        fill.trimTexts = false;
-        fill.periodFrom = Value(periodFrom_);
-        fill.periodTo = Value(periodTo_);
-        const std::vector<CertificateGroup> groups = TickedCertificates(flx);
-        pbr->setRange(0, int(groups.size()));
-        pbr->setValue(0);
-        pbr->setVisible(true);
-        struct Hide { QProgressBar* b; ~Hide() { b->setVisible(false); } } hide{pbr};
-        fill.progress = [this](int done, int) {
-            pbr->setValue(done);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        FillCertificateWorkTable(fill, groups);
-        return true;
-    } catch (const std::exception& e) {
-        logFailure(e, "- SaveDetails");
-        return false;
-    }
+void frmCertNo::SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step) {
+    CertificateFill fill;
+    fill.drCode = w.drCode;
+    fill.year = w.year;
+    fill.form = w.formNo;
+    fill.fQuarter = w.quarter;
+    fill.revised = w.revised;
+    fill.lookUpSectionId = true;
+    fill.copyChallanColumns = false;
+    fill.trimTexts = false;
+    fill.periodFrom = Value(w.periodFrom);
+    fill.periodTo = Value(w.periodTo);
+    const int base = int(w.rows.size());
+    fill.progress = [&step, base](int done, int) { step(base + done); };
+    FillCertificateWorkTableIn(db, fill, w.ticked);
 }
 
 QStringList frmCertNo::AckFormulas() const {
@@ -391,11 +383,40 @@ void frmCertNo::cmdPreview_Click() {
     bool any = false;
     for (int r = 1; r < flx->Rows() && !any; ++r) any = CertificateRowTicked(flx, r);
     if (!any) return;
-    UpdateDeducteeDetails();
-    // A fill that failed is told; an earlier fill is never printed in its
-    // place.
-    if (!SaveDetails()) return;
-    ReportPrint();
+    const PreviewWork work = previewWork();
+    // The numbers and dates of the ticked certificates and the fill, in one
+    // transaction aside from the windows' thread, with the bar and a
+    // Cancel: cancelled or failed, nothing of it is kept and nothing is
+    // printed (an earlier fill is never printed in its place).
+    const int steps = int(work.rows.size() + work.ticked.size());
+    pbr->setRange(0, std::max(steps, 1));
+    pbr->setValue(0);
+    pbr->setVisible(true);
+    WorkEnd end = WorkEnd::Cancelled;
+    {
+        QPointer<QProgressBar> bar = pbr;
+        struct Hide {
+            QPointer<QProgressBar>& b;
+            ~Hide() {
+                if (b) b->setVisible(false);
+            }
+        } hide{bar};
+        try {
+            end = RunCertificateWork(conn(), pbr, steps, frm16A_Q::reportFor(formNo_, year_.toInt(), true).second, this,
+                                     [&work](tds::db::Connection& db, const WorkStep& step) {
+                                         UpdateDeducteeDetails(db, work, step);
+                                         SaveDetails(db, work, step);
+                                     });
+        } catch (const std::exception& e) {
+            logFailure(e, "- SaveDetails");
+            return;
+        }
+    }
+    if (end == WorkEnd::Cancelled) return;
+    // The rows now carry the new date: later writes and the fill find
+    // them by it.
+    for (const Numbered& n : work.rows) flx->setTextMatrix(n.gridRow, CertColStoredDate, n.date);
+    if (end == WorkEnd::Kept) ReportPrint();
 }
 
 void frmCertNo::chooseDeductor() {

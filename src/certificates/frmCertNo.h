@@ -3,10 +3,12 @@
 // 26Q, 27Q or 27EQ statement of a quarter or of the whole year ("All"),
 // from the regular or, with "&Revised", the correction tables, one grid row
 // per deductee, section and furnishing date. Preview writes the typed
-// numbers and dates into exactly the rows of each ticked certificate, fills
-// Z_16A (the fill of the statement's own certificate window, with this
-// window's settings) and prints Form 16A or Form 27D with the receipt
-// numbers of the quarters marked in the list.
+// numbers and dates into exactly the rows of each ticked certificate and
+// fills Z_16A (the fill of the statement's own certificate window, with
+// this window's settings), in one transaction aside from the windows'
+// thread with a Cancel that keeps nothing (CertificateWork.h), then prints
+// Form 16A or Form 27D with the receipt numbers of the quarters marked in
+// the list.
 //
 // Preview works on what the last Show listed: deductor, year, form, quarter
 // and "&Revised" are taken at Show, and a change of any of them needs a new
@@ -15,6 +17,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <vector>
+
+#include "certificates/CertificateFill.h"
+#include "certificates/CertificateWork.h"
 #include "returns/common/StatementPrints.h"
 
 class QCheckBox;
@@ -64,8 +70,6 @@ public:
     bool LoadDetails();
     void SetPeriod();
     void LoadAckList();
-    bool UpdateDeducteeDetails();
-    bool SaveDetails();
     bool ReportPrint();
     void CmdShow_Click();
     void cmdPreview_Click();
@@ -80,6 +84,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What Preview writes, taken from the window before the work runs
+    // aside (CertificateWork.h): the key of the last Show, each ticked
+    // certificate's number and date (as typed, stored form) and the rows it
+    // is found by. The work reads nothing of the window.
+    struct Numbered {
+        int gridRow = 0;
+        QString certNo, date, section, storedDate;
+        long long deCode = 0;
+    };
+    struct PreviewWork {
+        int drCode = 0;
+        QString year, formNo;
+        int quarter = 0;
+        bool revised = false;
+        QString periodFrom, periodTo;
+        std::vector<Numbered> rows;
+        std::vector<CertificateGroup> ticked;   // by the new dates
+    };
+    PreviewWork previewWork() const;
+    // The work's parts on its connection: the numbers and dates (a step a
+    // certificate), then the work table (a step a certificate).
+    static void UpdateDeducteeDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
+    static void SaveDetails(tds::db::Connection& db, const PreviewWork& w, const WorkStep& step);
+
     // "26", "27" or "27E" by the form option chosen now.
     QString chosenForm() const;
     void chooseDeductor();

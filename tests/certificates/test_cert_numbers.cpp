@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "held_lock.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
 #include "support/window_keys.h"
@@ -378,4 +381,57 @@ TEST_F(CertNumbers, F2InTheDeductorBoxOpensTheListAndReturnTakesTheEntryMovedTo)
         EXPECT_EQ(w->txtDeductor->property("Tag").toString(), QStringLiteral("1"));
         EXPECT_NE(QApplication::focusWidget(), w->txtDeductor);
     }
+}
+
+TEST_F(CertNumbers, PreviewRepaintsWhileItNumbersAndCancelKeepsNothing) {
+    const auto stored = [this] {
+        return value(QStringLiteral("SELECT GROUP_CONCAT(CertNo || '|' || DtTaxCert, ' ') FROM (SELECT * FROM Deductee_Trans "
+                                    "ORDER BY SRNO)")) +
+               u'/' + value(QStringLiteral("SELECT COUNT(*) FROM Z_16A"));
+    };
+    db().execute(QStringLiteral("INSERT INTO Z_16A (Srno, DeCode) VALUES (1, 999)"));
+    const QString before = stored();
+    frmCertNo* w = show(0);
+    w->flx->setTextMatrix(1, CertColCertNo, QStringLiteral("N-1"));
+    w->flx->setTextMatrix(1, CertColDate, QStringLiteral("01/08/2024"));
+    w->flx->setTextMatrix(1, CertColSelect, QStringLiteral("True"));
+    // Cancel pressed on the box that shows while the work waits for
+    // another connection's lock: nothing kept, nothing told or printed.
+    {
+        tds::test::HeldWriteLock lock;
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QProgressDialog* box = pressed ? nullptr : tds::test::certificateWorkBox();
+            if (!box) return;
+            pressed = tds::test::pressCancel(box);
+            lock.release();
+        });
+        watch.start();
+        QTest::mouseClick(w->cmdPreview, Qt::LeftButton);
+        EXPECT_TRUE(pressed) << "no box with a Cancel showed while the certificates were numbered";
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+    // The timer's ticks run while the work waits; the tenth lets the lock
+    // go and the work goes on to the print.
+    {
+        tds::test::HeldWriteLock lock;
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (++ticks == 10) lock.release();
+        });
+        tick.start();
+        DialogScript::answerMessage(MsgResult::No);   // "Do you want the Detailed Report?"
+        QTest::mouseClick(w->cmdPreview, Qt::LeftButton);
+        EXPECT_GE(ticks, 10);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT CertNo || '|' || DtTaxCert FROM Deductee_Trans WHERE SRNO = 3")),
+              QStringLiteral("N-1|2024-08-01"));
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(DeCode) FROM Z_16A")), QStringLiteral("101"));
+    EXPECT_TRUE(QFile::exists(pdf()));
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -34,6 +35,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "held_lock.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
 #include "support/window_keys.h"
@@ -989,5 +991,87 @@ TEST_F(Form16A, ACertificateOfTheFourQuartersPrintsOnOnePage) {
         const QString page = pages[0].simplified();
         for (const char* want : {f.title, "Q4 QQQQQQQ4", "Verification", "Full Name: Ravi Kumar", "Designation: Director"})
             EXPECT_TRUE(page.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(Form16A, PreviewRepaintsWhileItNumbersTheCertificatesAndCancelKeepsNothing) {
+    const auto prepare = [this] {
+        frm16A_Q* w = show();
+        EXPECT_NE(w, nullptr);
+        if (!w) return w;
+        w->flx->setTextMatrix(1, frm16A_Q::ColCertNo, QStringLiteral("NEW-1"));
+        w->flx->setTextMatrix(3, frm16A_Q::ColCertNo, QStringLiteral("NEW-2"));
+        w->Circle->setText(QStringLiteral("Ward 9"));
+        w->Place->setText(QStringLiteral("Nashik"));
+        QTest::mouseClick(w->chkSelAll, Qt::LeftButton, {}, QPoint(8, w->chkSelAll->height() / 2));
+        return w;
+    };
+    const auto cert = [this](int srno) { return value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = ?"), {srno}); };
+    // What a cancelled Preview must leave as it was.
+    db().execute(QStringLiteral("INSERT INTO Z_16A (Srno, DeCode) VALUES (1, 999)"));
+    const auto stored = [&] {
+        return QStringList{cert(1), cert(3), cert(4), value(QStringLiteral("SELECT COUNT(*) FROM Form_16A")),
+                           value(QStringLiteral("SELECT GROUP_CONCAT(DeCode) FROM Z_16A")),
+                           value(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(Place, '-')) FROM DEDUCTOR_TRANS"))};
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before, (QStringList{"old", "old", "old", "0", "999", "Pune,-"}));
+
+    // Cancel: pressed on the box that shows while the work waits; nothing
+    // of the numbers, the details or the work table is kept, nothing is
+    // told and nothing previewed.
+    {
+        frm16A_Q* w = prepare();
+        ASSERT_NE(w, nullptr);
+        tds::test::HeldWriteLock lock;
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QProgressDialog* box = pressed ? nullptr : tds::test::certificateWorkBox();
+            if (!box) return;
+            EXPECT_EQ(box->labelText(), QStringLiteral("Preparing Form No. 16A ..."));
+            pressed = tds::test::pressCancel(box);
+            lock.release();
+        });
+        watch.start();
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        watch.stop();
+        EXPECT_TRUE(pressed) << "no box with a Cancel showed while the certificates were numbered";
+        EXPECT_FALSE(w->pbr->isVisible());
+        EXPECT_EQ(stored(), before);
+        EXPECT_TRUE(DialogScript::messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+        w->close();
+        delete frm16A_Q::instance();
+    }
+
+    // The window handles its events (a timer's ticks) while the work waits
+    // for the lock: the tenth tick lets the lock go, and the work goes on
+    // to its end and the preview.
+    {
+        frm16A_Q* w = prepare();
+        ASSERT_NE(w, nullptr);
+        tds::test::HeldWriteLock lock;
+        int ticks = 0, ticksWhileHeld = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            if (ticks <= 10) ++ticksWhileHeld;
+            if (ticks == 10) lock.release();
+        });
+        tick.start();
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        tick.stop();
+        EXPECT_EQ(ticksWhileHeld, 10);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Do you want the Detailed Report?"));
+        EXPECT_EQ(cert(3), QStringLiteral("NEW-1"));
+        EXPECT_EQ(cert(4), QStringLiteral("NEW-2"));
+        EXPECT_EQ(cert(1), QStringLiteral("old"));
+        EXPECT_EQ(value(QStringLiteral("SELECT TDS_CIRCLE FROM Form_16A")), QStringLiteral("Ward 9"));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT DeCode) FROM Z_16A")), QStringLiteral("2"));
+        EXPECT_TRUE(QFile::exists(pdf()));
     }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
@@ -279,6 +280,100 @@ void heartbeat(const std::function<bool()>& cancelled) {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The windows' turn while the calling thread fills a paged report's parts
+// ahead of the workers: a heartbeat every 20 ms at most. The filling runs
+// hundreds of parts ahead while the first documents are laid out (seconds
+// of a report of thousands), and the window paints all the while.
+class FillPace {
+public:
+    explicit FillPace(const std::function<bool()>& cancelled) : cancelled_(cancelled) { since_.start(); }
+    void beat() {
+        if (since_.elapsed() < 20) return;
+        since_.restart();
+        heartbeat(cancelled_);
+    }
+
+private:
+    const std::function<bool()>& cancelled_;
+    QElapsedTimer since_;
+};
+
+// The paged query of a long report (thousands of certificates grouped out
+// of a work table of a hundred thousand rows) is one long call: while it
+// runs, SQLite calls back every few thousand of its steps and the windows
+// get their turn every 20 ms through `cancelled`, as between the documents;
+// a Cancel pressed meanwhile stops the query. Only where a long report's
+// progress is shown (`cancelled` given), on the windows' thread.
+class PaintWhileReading {
+public:
+    PaintWhileReading(sqlite3* h, const std::function<bool()>& cancelled) : cancelled_(cancelled) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!cancelled || !h || !app || QThread::currentThread() != app->thread()) return;
+        h_ = h;
+        since_.start();
+        sqlite3_progress_handler(h_, 1000, &PaintWhileReading::step, this);
+    }
+    ~PaintWhileReading() {
+        if (h_) sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    }
+    PaintWhileReading(const PaintWhileReading&) = delete;
+    PaintWhileReading& operator=(const PaintWhileReading&) = delete;
+    bool stopped() const { return stopped_; }
+
+private:
+    static int step(void* self) {
+        auto* s = static_cast<PaintWhileReading*>(self);
+        if (s->since_.elapsed() < 20) return 0;
+        s->since_.restart();
+        if (s->cancelled_()) s->stopped_ = true;
+        return s->stopped_ ? 1 : 0;
+    }
+    const std::function<bool()>& cancelled_;
+    sqlite3* h_ = nullptr;
+    QElapsedTimer since_;
+    bool stopped_ = false;
+};
+
+// Runs `work`, one long call that touches no window (the PDF file's last
+// table and its flush to the disk), on a thread of its own while the
+// windows' thread repaints as it does while it waits for the workers. A
+// Cancel pressed meanwhile comes too late and is not taken; a failure of
+// `work` is thrown here.
+void whileRepainting(const std::function<void()>& work, const std::function<bool()>& cancelled) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr failed;
+    std::mutex m;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread aside([&] {
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m);
+            done = true;
+        }
+        ended.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (!ended.wait_for(lock, kHeartbeat, [&] { return done; })) {
+            lock.unlock();
+            if (cancelled) (void)cancelled();
+            else QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+        }
+    }
+    aside.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 // A query of so many rows or more is not made into a list for the
@@ -917,7 +1012,16 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
                                       .arg(t.path));
         };
         if (paged) {
-            const db::Recordset rs = recordsOf(*paged, {});
+            db::Recordset rs;
+            {
+                PaintWhileReading painting(conn_.handle(), request.cancelled);
+                try {
+                    rs = recordsOf(*paged, {});
+                } catch (const db::DbError&) {
+                    if (painting.stopped()) throw ReportCancelled();
+                    throw;
+                }
+            }
             if (rs.recordCount() >= 2) {
                 // One part per row of the paged query, the list holding that
                 // row alone. A document of its own begins on a page of its
@@ -1831,6 +1935,7 @@ void onWorkers(const ReportTemplate& t, const PartSource& fill, const QString& t
         return true;
     };
     std::optional<Workers> workers;
+    FillPace pace(cancelled);
     fillWhileWorking(
         fill, parts, workers,
         [&](int count) {
@@ -1840,6 +1945,7 @@ void onWorkers(const ReportTemplate& t, const PartSource& fill, const QString& t
         },
         work, m, ready, stop,
         [&](bool working) {
+            pace.beat();
             if (!working) return;
             while (deliver(false)) {}
             for (;;) {
@@ -2027,7 +2133,9 @@ void pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const QString
     };
     {
         std::optional<Workers> workers;
+        FillPace pace(cancelled);
         fillWhileWorking(fill, parts, workers, prepare, work, m, changed, stop, [&](bool working) {
+            pace.beat();
             if (!working) return;
             while (join(false)) {}
             for (;;) {
@@ -2040,7 +2148,7 @@ void pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const QString
         });
         while (join(true)) {}
     }
-    joiner.finish();
+    whileRepainting([&] { joiner.finish(); }, cancelled);
 }
 
 // A PDF file that could not be written whole: the cause, and that nothing
@@ -2605,7 +2713,10 @@ void writeJoinedPdf(const QString& path, const std::function<void(QIODevice&)>& 
         file.cancelWriting();
         throw;
     }
-    if (!file.commit()) throw ReportError(pdfNotKept(path, file));
+    // (The flush of thousands of pages to the disk takes a while.)
+    bool kept = false;
+    whileRepainting([&] { kept = file.commit(); }, cancelled);
+    if (!kept) throw ReportError(pdfNotKept(path, file));
 }
 
 // A paged layout's PDF file made on the workers from `fill`, written as it

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sqlite3.h>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <utility>
 #include <QBuffer>
@@ -1058,6 +1061,113 @@ TEST_F(ReportFixture, ALongStatementHoldsNoMoreMemoryForFourTimesItsRows) {
                                                  << many.first;
     EXPECT_LT(many.second, few.second + 4 * 1024) << "preview: KB at the height, 3,000 rows " << few.second << ", 12,000 "
                                                    << many.second;
+}
+
+TEST_F(ReportFixture, APagedReportsFillGivesTheWindowsTheirTurnsBetweenItsParts) {
+    // The documents of a paged report are filled in on this thread, many
+    // ahead of the workers that lay them out: the windows' events are
+    // handled (a timer ticks) while the fill goes on from part to part,
+    // whether or not a worker has finished a document by then, in the PDF
+    // file and the preview alike. Each part's fill is made to take a few
+    // milliseconds (a query of each part marks the ticks seen and waits).
+    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER)");
+    {
+        db::Transaction tx(conn);
+        for (int i = 1; i <= 150; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?)", {db::Value(i)});
+        tx.commit();
+    }
+    struct Seen {
+        int ticks = 0;
+        std::vector<int> atPart;
+        static void mark(sqlite3_context* c, int, sqlite3_value**) {
+            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
+            seen->atPart.push_back(seen->ticks);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            sqlite3_result_int(c, seen->ticks);
+        }
+    } seen;
+    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeFile(dir.file("Report/Marked.html"),
+              "<!--report\n"
+              "query certs: SELECT No FROM Z_CERTS ORDER BY No\n"
+              "query mark in certs: SELECT seen({.No}) AS s\n"
+              "pages: certs\n"
+              "-->\n"
+              "<html><body>{{#certs}}<h2>Certificate {{No}}</h2>{{#mark}}<p>{{s}}</p>{{/mark}}{{/certs}}</body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Marked.rpt");
+    r.title = QStringLiteral("Marked");
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++seen.ticks; });
+    tick.start();
+    const auto ticksWhileFilled = [&] {
+        EXPECT_EQ(seen.atPart.size(), 150u);
+        return seen.atPart.empty() ? 0 : seen.atPart.back() - seen.atPart.front();
+    };
+    host.writePdf(r, dir.file("marked.pdf"));
+    EXPECT_GE(ticksWhileFilled(), 3) << "the PDF file's fill of 150 parts handled no events";
+    seen.atPart.clear();
+    const PrintedReport printed = host.renderPrinted(r);
+    EXPECT_GE(ticksWhileFilled(), 3) << "the preview's fill of 150 parts handled no events";
+    EXPECT_EQ(printed.documents.size(), 150u);
+    tick.stop();
+}
+
+TEST_F(ReportFixture, APagedReportsLongQueryGivesTheWindowsTheirTurnsAndStopsAtCancel) {
+    // The paged query is one call, however many rows it groups: while it
+    // runs the request's `cancelled` is asked (where the window that asked
+    // repaints), and a Cancel pressed meanwhile stops the report with
+    // nothing kept. Each row of the query is made to take a few
+    // milliseconds (a function of the query marks the asks seen and waits)
+    // and a few thousand steps of the database (a count over the table).
+    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER)");
+    {
+        db::Transaction tx(conn);
+        for (int i = 1; i <= 120; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?)", {db::Value(i)});
+        tx.commit();
+    }
+    struct Seen {
+        int asked = 0;
+        std::vector<int> atRow;
+        static void mark(sqlite3_context* c, int, sqlite3_value**) {
+            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
+            seen->atRow.push_back(seen->asked);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            sqlite3_result_int(c, seen->asked);
+        }
+    } seen;
+    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeFile(dir.file("Report/Grouped.html"),
+              "<!--report\n"
+              "query certs: SELECT No, seen(No) AS s, (SELECT COUNT(*) FROM Z_CERTS b WHERE b.No <> a.No) AS others "
+              "FROM Z_CERTS a ORDER BY No\n"
+              "pages: certs\n"
+              "-->\n"
+              "<html><body>{{#certs}}<h2>Certificate {{No}}</h2>{{/certs}}</body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Grouped.rpt");
+    r.title = QStringLiteral("Grouped");
+    bool cancel = false;
+    r.cancelled = [&] {
+        ++seen.asked;
+        return cancel;
+    };
+    host.writePdf(r, dir.file("grouped.pdf"));
+    ASSERT_EQ(seen.atRow.size(), 120u);
+    EXPECT_GE(seen.atRow.back() - seen.atRow.front(), 3) << "the query of 120 rows asked nothing";
+    // Cancelled while the query runs: no file, and the query's rows were
+    // not all read.
+    seen.atRow.clear();
+    seen.asked = 0;
+    r.cancelled = [&] { return ++seen.asked >= 2; };
+    EXPECT_THROW(host.writePdf(r, dir.file("stopped.pdf")), ReportCancelled);
+    EXPECT_FALSE(QFile::exists(dir.file("stopped.pdf")));
+    EXPECT_LT(seen.atRow.size(), 120u);
 }
 
 TEST_F(ReportFixture, ACancelledReportLeavesNoFile) {
