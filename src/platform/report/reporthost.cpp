@@ -2692,8 +2692,9 @@ void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QStr
 
 namespace {
 // A PDF file written as it goes by `write`; the file appears whole or not
-// at all.
-void writeJoinedPdf(const QString& path, const std::function<void(QIODevice&)>& write) {
+// at all. `cancelled` is asked (and the windows repaint) while it is flushed.
+void writeJoinedPdf(const QString& path, const std::function<void(QIODevice&)>& write,
+                    const std::function<bool()>& cancelled) {
     tds::WholeFile file(path);
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened) tds::protect::ownerOnly(file.handle());
@@ -2724,7 +2725,9 @@ void writeJoinedPdf(const QString& path, const std::function<void(QIODevice&)>& 
 void writePagedPdf(const ReportTemplate& t, const PartSource& fill, const QString& title,
                    const std::function<void(int, int)>& progress, const std::function<bool()>& cancelled,
                    const QString& path, const std::vector<StoredDocument>* stored = nullptr) {
-    writeJoinedPdf(path, [&](QIODevice& file) { pdfOnWorkers(t, fill, title, progress, cancelled, pageLayoutOf(t), file, stored); });
+    writeJoinedPdf(
+        path, [&](QIODevice& file) { pdfOnWorkers(t, fill, title, progress, cancelled, pageLayoutOf(t), file, stored); },
+        cancelled);
 }
 } // namespace
 
@@ -2750,8 +2753,8 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
                 const QPageLayout layout = pageLayoutOf(t);
                 longTablePieces(t, html, *lt, &store, request.title, request.progress, request.cancelled, &layout,
                                 [&](StoredDocument&&, QByteArray&& pdf) { joiner.add(pdf); });
-                joiner.finish();
-            });
+                whileRepainting([&] { joiner.finish(); }, request.cancelled);
+            }, request.cancelled);
             return;
         }
         withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {
