@@ -35,9 +35,20 @@ class WorkShown {
 public:
     WorkShown(QProgressBar* bar, int steps, const QString& title, QWidget* parent)
         : bar_(bar), steps_(steps), title_(title), parent_(parent) {
+        if (bar_) {
+            bar_->setRange(0, std::max(steps_, 1));
+            bar_->setValue(0);
+            bar_->setVisible(true);
+        }
         since_.start();
         lastEvents_.start();
     }
+    // The window's bar is hidden however the work ended.
+    ~WorkShown() {
+        if (bar_) bar_->setVisible(false);
+    }
+    WorkShown(const WorkShown&) = delete;
+    WorkShown& operator=(const WorkShown&) = delete;
     // Shows step `done`, and handles the windows' events every kPaintMs.
     // True once Cancel was pressed.
     bool show(int done, bool now = false) {

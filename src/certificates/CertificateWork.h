@@ -38,8 +38,8 @@ enum class WorkEnd { Kept, Cancelled, KeptThoughCancelled };
 // Runs `job` over a connection to the data file of `shared` (the window's)
 // and commits it when it returns. A failure of the job is thrown here, its
 // transaction rolled back. The job touches no window: it works from what the window
-// gave it. `bar` (the window's, may be null) runs to the box's maximum
-// (`steps`); `title` names the box ("Form No. 16A").
+// gave it. `bar` (the window's, may be null) is shown while the work runs,
+// running to `steps`, and hidden when it ends; `title` names the box ("Form No. 16A").
 // Where no connection of its own can be opened (the window's is inside a
 // transaction, or the file opens only with what the window's connection
 // holds), the job runs on the window's connection here, the windows

@@ -371,30 +371,18 @@ void frm16A_Q::cmdPrint_Click() {
     // Cancel: cancelled or failed, nothing of it is kept.
     const PreviewWork work = previewWork();
     const int steps = int(work.rows.size() + work.ticked.size());
-    pbr->setRange(0, std::max(steps, 1));
-    pbr->setValue(0);
-    pbr->setVisible(true);
     WorkEnd end = WorkEnd::Cancelled;
-    {
-        QPointer<QProgressBar> bar = pbr;
-        struct Hide {
-            QPointer<QProgressBar>& b;
-            ~Hide() {
-                if (b) b->setVisible(false);
-            }
-        } hide{bar};
-        try {
-            end = RunCertificateWork(conn(), pbr, steps, reportFor(tag_, year_.toInt(), true).second, this,
-                                     [&work](tds::db::Connection& db, const WorkStep& step) {
-                                         UpdateDeducteeDetails(db, work, step);
-                                         SaveDetails(db, work, step);
-                                     });
-        } catch (const std::exception& e) {
-            // A fill that failed is told; the certificates of an earlier
-            // fill are never previewed in its place.
-            logFailure(e, "- SaveDetails");
-            return;
-        }
+    try {
+        end = RunCertificateWork(conn(), pbr, steps, reportFor(tag_, year_.toInt(), true).second, this,
+                                 [&work](tds::db::Connection& db, const WorkStep& step) {
+                                     UpdateDeducteeDetails(db, work, step);
+                                     SaveDetails(db, work, step);
+                                 });
+    } catch (const std::exception& e) {
+        // A fill that failed is told; the certificates of an earlier
+        // fill are never previewed in its place.
+        logFailure(e, "- SaveDetails");
+        return;
     }
     if (end != WorkEnd::Kept || work.ticked.empty()) return;
     ReportPrint();

@@ -389,28 +389,16 @@ void frmCertNo::cmdPreview_Click() {
     // Cancel: cancelled or failed, nothing of it is kept and nothing is
     // printed (an earlier fill is never printed in its place).
     const int steps = int(work.rows.size() + work.ticked.size());
-    pbr->setRange(0, std::max(steps, 1));
-    pbr->setValue(0);
-    pbr->setVisible(true);
     WorkEnd end = WorkEnd::Cancelled;
-    {
-        QPointer<QProgressBar> bar = pbr;
-        struct Hide {
-            QPointer<QProgressBar>& b;
-            ~Hide() {
-                if (b) b->setVisible(false);
-            }
-        } hide{bar};
-        try {
-            end = RunCertificateWork(conn(), pbr, steps, frm16A_Q::reportFor(formNo_, year_.toInt(), true).second, this,
-                                     [&work](tds::db::Connection& db, const WorkStep& step) {
-                                         UpdateDeducteeDetails(db, work, step);
-                                         SaveDetails(db, work, step);
-                                     });
-        } catch (const std::exception& e) {
-            logFailure(e, "- SaveDetails");
-            return;
-        }
+    try {
+        end = RunCertificateWork(conn(), pbr, steps, frm16A_Q::reportFor(formNo_, year_.toInt(), true).second, this,
+                                 [&work](tds::db::Connection& db, const WorkStep& step) {
+                                     UpdateDeducteeDetails(db, work, step);
+                                     SaveDetails(db, work, step);
+                                 });
+    } catch (const std::exception& e) {
+        logFailure(e, "- SaveDetails");
+        return;
     }
     if (end == WorkEnd::Cancelled) return;
     // The rows now carry the new date: later writes and the fill find
