@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,9 +89,23 @@ inline bool pressButton(QWidget* root, const QString& text) {
     return true;
 }
 
+// Where the user presses `button`: its middle; a check box or an option
+// button on its box or circle, since a layout may make it far wider than
+// its box and caption, and a press on that empty rest of it does nothing.
+inline QPoint pressPointOf(QAbstractButton* button) {
+    const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+    if (!check && !qobject_cast<QRadioButton*>(button)) return button->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()
+        ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button)
+        .center();
+}
+
 // A mouse press on `button` as the user gives it: on its window shown
 // (shown and exposed first where it is not yet), on the button showing and
-// enabled.
+// enabled, where the user presses it.
 inline void mousePress(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
     QWidget* top = button->window();
@@ -98,7 +116,7 @@ inline void mousePress(QAbstractButton* button) {
     }
     ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not showing";
     ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is not enabled";
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton, {}, pressPointOf(button));
 }
 
 // A key of a typed sequence: a character ("\r" Enter, "\b" Backspace), or

@@ -437,16 +437,19 @@ TEST_F(SalaryGridTest, ClearEntriesRefillsTheWholeYearFigures) {
     w.grid->setTextMatrix(1, SD::Sal17_1, QStringLiteral("5000.00"));
     deduction(5, 11, "2024", 3, 700, Value(), Value(), Value());   // NULL amounts count 0
 
-    DialogScript::answerMessage(MsgResult::No);
-    w.clear->click();   // answered No: nothing changes and the box stays ticked
-    EXPECT_TRUE(w.clear->isChecked());
+    // The question shown as the user meets it, its No pressed with the
+    // mouse while the press on the box is still being handled.
+    const QString question = QStringLiteral("Do you really want to clear all Entries?");
+    tds::test::answerShownBox([&] { tds::test::mousePress(w.clear); }, QStringLiteral("No"));
+    EXPECT_TRUE(w.clear->isChecked());   // answered No: nothing changes and the box stays ticked
     EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("0.00"));
-    w.clear->click();   // unticks without a question
+    tds::test::mousePress(w.clear);   // unticks without a question
     EXPECT_FALSE(w.clear->isChecked());
+    EXPECT_EQ(DialogScript::messages(), QStringList());
 
     DialogScript::answerMessage(MsgResult::Yes);
-    w.clear->click();
-    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Do you really want to clear all Entries?"));
+    tds::test::mousePress(w.clear);
+    EXPECT_EQ(DialogScript::messages(), QStringList{question});
     EXPECT_FALSE(w.clear->isChecked());
     EXPECT_EQ(w.cell(1, SD::TDSYear), QStringLiteral("700.00"));
     EXPECT_EQ(w.cell(1, SD::YearTDS), QStringLiteral("700"));
