@@ -4,7 +4,11 @@
 // window's buttons, then the salary page opened by its button, timed from
 // the click to the last paint with the longest time without a repaint
 // (window_paint.h), beside reading the stored salary rows in the same run
-// (one select of every column as text), alternated.
+// (one select of every column as text), alternated. The page shows more
+// than those rows: each employee's master row and the tax deducted over the
+// year's deduction rows (four an employee). A second baseline reads every
+// row the page shows, each read as text: the salary rows as above, and the
+// columns the page takes of the master rows and of the year's deduction rows.
 #include <cstdio>
 #include <memory>
 #include <QApplication>
@@ -55,11 +59,14 @@ int main(int argc, char** argv) {
     tds::bench::insertSalaryQuarter(c, kEmployees);
     const char* readSql = "SELECT * FROM [24_Salary_Trans] WHERE DrCode = 1 AND Prev_Year = '2025' AND FQuarter = 4 "
                           "ORDER BY RowNo IS NULL, RowNo, SDRecNo";
+    const char* mastersSql = "SELECT DECODE, PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER";
+    const char* deductionsSql = "SELECT DeCode, TDSITax, TDSSChg, EducationCess FROM [24_DEDUCTEE_TRANS] "
+                                "WHERE DrCode = 1 AND Prev_Year = '2025' AND FQuarter IN (1, 2, 3, 4)";
 
-    Series page, gap, read;
+    Series page, gap, read, readAll;
     int shown = 0;
     QString failure;
-    tds::bench::alternate({&page, &gap, &read}, [&](int run) {
+    tds::bench::alternate({&page, &gap, &read, &readAll}, [&](int run) {
         tds::bench::inOrder(run,
             [&] {
                 auto w = std::make_unique<Frm24_Q_NewLatest>();
@@ -90,7 +97,12 @@ int main(int argc, char** argv) {
                 for (int r = 1; r < w->flxSal->Rows(); ++r)
                     shown += !w->flxSal->TextMatrix(r, tds::salary::SD::Name).isEmpty();
             },
-            [&] { read.keep(tds::bench::plainSelectMs(c, readSql, kEmployees)); });
+            [&] {
+                read.keep(tds::bench::plainSelectMs(c, readSql, kEmployees));
+                readAll.keep(tds::bench::plainSelectMs(c, readSql, kEmployees) +
+                             tds::bench::plainSelectMs(c, mastersSql, kEmployees) +
+                             tds::bench::plainSelectMs(c, deductionsSql, 4 * kEmployees));
+            });
     });
     if (!failure.isEmpty()) return tds::bench::failed("salary page", failure);
     std::printf("24Q salary page of %d employees (%d shown) opened by its button, from the click to the last paint: "
@@ -98,7 +110,11 @@ int main(int argc, char** argv) {
                 kEmployees, shown, page.ms(), read.ms(), page.ms() / read.ms());
     std::printf("  longest time without a repaint: median %.0f ms, highest %.0f ms (target at most 200 ms)\n", gap.ms(),
                 gap.highest());
+    std::printf("  reading every row the page shows (salary, master and the year's deduction rows) %.1f ms; "
+                "ratio %.2f (target at most 2)\n",
+                readAll.ms(), page.ms() / readAll.ms());
     tds::bench::printSpread("salary page / reading the rows", page, read);
+    tds::bench::printSpread("salary page / reading every row it shows", page, readAll);
     if (!unexpected.isEmpty()) return tds::bench::failed("a box no one expected", unexpected);
     return shown == kEmployees ? 0 : 1;
 }

@@ -338,14 +338,13 @@ void SetCorr24SalaryTotals(FlexGrid& flxSal, int row, int yearEnd) {
     static const tds::salary::SalaryArithmetic a = Corr24SalaryArithmetic();
     const int from = row < 0 ? 1 : row;
     const int to = row < 0 ? flxSal.Rows() - 1 : std::min(row, flxSal.Rows() - 1);
+    // The row's cells shared with the grid, and only those that differ
+    // written back, the view told once for the row.
     for (int r = from; r <= to; ++r) {
-        QStringList cells;
-        cells.reserve(Corr24Sal::Count);
-        for (int c = 0; c < Corr24Sal::Count; ++c) cells << flxSal.TextMatrix(r, c);
-        const QStringList before = cells;
+        QStringList cells = flxSal.rowCells(r);
+        if (cells.size() < Corr24Sal::Count) cells.resize(Corr24Sal::Count);
         tds::salary::SetTotal_SalaryDetails(cells, yearEnd, a);
-        for (int c = 0; c < Corr24Sal::Count; ++c)
-            if (cells[c] != before[c]) flxSal.setTextMatrix(r, c, cells[c]);
+        flxSal.setRowCells(r, cells);
     }
 }
 

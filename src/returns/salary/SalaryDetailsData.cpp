@@ -825,14 +825,17 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     for (SalaryRow& row : rows) {
         // A row without a figure had no tax to work: its nil tax is blank.
         bool figures = false;
+        // Most of a row's cells are empty: passed over before any parsing.
         for (int col : entries) {
-            if (col >= row.size() || row[col].trimmed().isEmpty() || !isNumberCell(row[col])) continue;
+            if (col >= row.size() || row[col].isEmpty() || row[col].trimmed().isEmpty() || !isNumberCell(row[col]))
+                continue;
             const Decimal v = V::numericValue(row[col]);
             figures = figures || !v.isZero();
             row[col] = v.isZero() ? QString() : FigureText(v);
         }
         for (int col : worked) {
-            if (col >= row.size() || row[col].trimmed().isEmpty() || !isNumberCell(row[col])) continue;
+            if (col >= row.size() || row[col].isEmpty() || row[col].trimmed().isEmpty() || !isNumberCell(row[col]))
+                continue;
             const Decimal v = V::numericValue(row[col]);
             const bool untaxed = v.isZero() && !figures && std::find(tax.begin(), tax.end(), col) != tax.end();
             row[col] = untaxed ? QString() : FigureText(v);
@@ -1349,9 +1352,14 @@ void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
 void SetTotal_SalaryDetails(SalaryRow& row, int y) { SetTotal_SalaryDetails(row, y, SalaryArithmetic::regular()); }
 
 void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
+    std::vector<LimitedCell> limited;
+    SetTotal_SalaryDetails(row, y, a, limited);
+}
+
+void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a, std::vector<LimitedCell>& limited) {
     // A cell the row's regime does not allow stays as entered and counts 0;
     // a standard deduction above the regime's most counts that most.
-    const std::vector<LimitedCell> limited = a.regime >= 0 ? LimitedCells(row, y, a.target) : std::vector<LimitedCell>{};
+    limited = a.regime >= 0 ? LimitedCells(row, y, a.target) : std::vector<LimitedCell>{};
     auto n = [&](int col) {
         if (col < 0) return Decimal();
         for (const LimitedCell& l : limited)

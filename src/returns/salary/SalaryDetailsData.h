@@ -200,6 +200,11 @@ struct SalaryArithmetic {
 };
 void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& cols);
 void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic& cols);
+struct LimitedCell;
+// The same, giving back the row's LimitedCells (empty where `cols` has no
+// regime): the totals write none of the cells those are worked from, so
+// they hold of the worked row as of the row before.
+void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic& cols, std::vector<LimitedCell>& limited);
 
 // ---- the regime's rules over a row
 

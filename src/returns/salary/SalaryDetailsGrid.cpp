@@ -396,15 +396,15 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
         const int year = key().yearNumber();
         const std::vector<int> claimed =
             layout_.arithmetic.regime >= 0 ? ClaimedCells(layout_.arithmetic.target) : std::vector<int>{};
+        std::vector<LimitedCell> limited;
         auto one = [&](int r) {
             SalaryRow cells = rowAt(r);
-            SetTotal_SalaryDetails(cells, year, layout_.arithmetic);
+            SetTotal_SalaryDetails(cells, year, layout_.arithmetic, limited);
             writeRow(r, cells);
             // A figure typed that the row's regime does not count in full
             // shows in grey; what a blank cell counts shows in a look of its
             // own, the cell's text staying blank. Each has its tip.
             if (claimed.empty()) return;
-            const std::vector<LimitedCell> limited = LimitedCells(cells, year, layout_.arithmetic.target);
             for (int col : claimed) {
                 auto it = std::find_if(limited.begin(), limited.end(), [&](const LimitedCell& l) { return l.col == col; });
                 const bool grey = it != limited.end();

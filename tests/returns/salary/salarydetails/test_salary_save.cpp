@@ -4,6 +4,7 @@
 #include "salary_details_support.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <QFile>
 #include "returns/salary/SalaryDetailsData.h"
 
@@ -526,4 +527,80 @@ TEST_F(SalarySaveTest, YearEndsUpTo2009ClearTheDeductionRowsSalaryFirst) {
               QStringLiteral("100"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT AmtSal FROM [24_DEDUCTEE_TRANS] WHERE DeCode = 13")).toText(),
               QStringLiteral("0"));
+}
+
+// Rows of both regimes stored and the page opened again as the window opens
+// it (the load, then the totals of every row): each row shows what the one
+// row routine works of it (its totals and tax), and each claimed cell the
+// look and blank figure of what its regime counts of the worked row, whatever
+// the rows around it.
+TEST_F(SalarySaveTest, ThePageOpenedShowsWhatTheRowRoutinesWorkOfEachRow) {
+    const StatementKey k2025{5, QStringLiteral("2025"), 4};
+    DIZO_Main::PrevEnd = QStringLiteral("2025");
+    deductor(5);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> cells;
+    };
+    // The regime cell answers whether the row leaves the new regime, the
+    // year end 2025's default.
+    const std::vector<Case> cases{
+        // Old regime: an exemption, a blank standard deduction, 80C gross only.
+        {"A Old", {{SD::Regime, "Yes"}, {SD::Sal17_1, "900000"}, {SD::HRA10_13A, "50000"}, {SD::C80Gross, "200000"}}},
+        // New regime: an exemption it does not count, a standard deduction above its most.
+        {"B New", {{SD::Regime, "No"}, {SD::Sal17_1, "1200000"}, {SD::HRA10_13A, "30000"}, {SD::Ded16_ia, "100000"}}},
+        // A salary below the standard deduction, the regime left blank (the year's default).
+        {"C Small", {{SD::Sal17_1, "40000"}}},
+        // A row of a name and nothing else.
+        {"D Nothing", {}},
+        // Old regime: typed standard deduction, capped blanks of 80CCD(1B) and 80TTA, a previous employer.
+        {"E Capped",
+         {{SD::Regime, "Yes"}, {SD::Sal17_1, "500000"}, {SD::Ded16_ia, "50000"}, {SD::CCD1B80Gross, "60000"},
+          {SD::TTA80Gross, "12000"}, {SD::PrevEmplrSal, "150000"}}},
+        // New regime: perquisites and a chapter VI-A claim it refuses.
+        {"F Perks", {{SD::Regime, "No"}, {SD::Sal17_1, "700000"}, {SD::Perq17_2, "80000"}, {SD::D80Gross, "25000"}}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        employee(int(21 + i), 5, QString::fromLatin1(cases[i].name), QStringLiteral("M"),
+                 QStringLiteral("AAAPZ%1Z").arg(1000 + int(i)));
+    {
+        PageWindow w(db, k2025);
+        w.page->LoadSalaryPage();   // seeded in the order of the names
+        for (size_t i = 0; i < cases.size(); ++i)
+            for (const auto& [col, text] : cases[i].cells) w.grid->setTextMatrix(int(i) + 1, col, QString::fromLatin1(text));
+        w.page->SetTotals_Salary(-1);
+        for (int r = 1; r <= int(cases.size()); ++r) w.page->CalculateTax(r, false);
+        w.page->SetTotals_Salary(-1);
+        ASSERT_TRUE(w.page->SaveSalaryDetails());
+    }
+
+    PageWindow w(db, k2025);
+    w.page->LoadSalaryPage();
+    w.page->SetTotals_Salary(-1);   // as the window does when the page opens
+    const tds::salary::SalaryRows shown = w.page->rows();
+    const QColor notCounted(128, 128, 128), countedBlank(0, 102, 153);
+    for (int r = 1; r <= int(cases.size()); ++r) {
+        SCOPED_TRACE(cases[size_t(r - 1)].name);
+        ASSERT_EQ(w.cell(r, SD::Name), QString::fromLatin1(cases[size_t(r - 1)].name));
+        tds::salary::SalaryRow worked = shown[size_t(r - 1)];
+        tds::salary::SetTotal_SalaryDetails(worked, 2025);
+        tds::salary::CalculateTax(worked, QStringLiteral("2025"));
+        tds::salary::SetTotal_SalaryDetails(worked, 2025);
+        for (int c = 0; c < SD::Count; ++c) EXPECT_EQ(w.cell(r, c), worked.value(c)) << "column " << c;
+        const std::vector<tds::salary::LimitedCell> limited = tds::salary::LimitedCells(worked, 2025);
+        for (int col : tds::salary::ClaimedCells()) {
+            auto it = std::find_if(limited.begin(), limited.end(),
+                                   [&](const tds::salary::LimitedCell& l) { return l.col == col; });
+            const QColor look = it == limited.end() ? QColor() : it->blank ? countedBlank : notCounted;
+            EXPECT_EQ(w.grid->CellForeColor(r, col), look) << "column " << col;
+            EXPECT_EQ(w.grid->CellBlankText(r, col),
+                      it != limited.end() && it->blank ? tds::salary::FigureText(it->counted) : QString())
+                << "column " << col;
+        }
+    }
+    // The cases give the looks something to show: grey, counted blank, and plain.
+    EXPECT_EQ(w.grid->CellForeColor(2, SD::HRA10_13A), notCounted);
+    EXPECT_EQ(w.grid->CellBlankText(1, SD::Ded16_ia), tds::salary::FigureText(Decimal(50000)));
+    EXPECT_EQ(w.grid->CellForeColor(1, SD::Ded16_ia), countedBlank);
+    EXPECT_EQ(w.grid->CellForeColor(1, SD::Sal17_1), QColor());
 }
