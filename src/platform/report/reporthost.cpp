@@ -301,7 +301,8 @@ private:
 };
 
 // The paged query of a long report (thousands of certificates grouped out
-// of a work table of a hundred thousand rows) is one long call: while it
+// of a work table of a hundred thousand rows), and a long table's query
+// while it sorts its rows before the first, is one long call: while it
 // runs, SQLite calls back every few thousand of its steps and the windows
 // get their turn every 20 ms through `cancelled`, as between the documents;
 // a Cancel pressed meanwhile stops the query. Only where a long report's
