@@ -301,7 +301,8 @@ private:
 };
 
 // The paged query of a long report (thousands of certificates grouped out
-// of a work table of a hundred thousand rows) is one long call: while it
+// of a work table of a hundred thousand rows), and a long table's query
+// while it sorts its rows before the first, is one long call: while it
 // runs, SQLite calls back every few thousand of its steps and the windows
 // get their turn every 20 ms through `cancelled`, as between the documents;
 // a Cancel pressed meanwhile stops the query. Only where a long report's
@@ -928,6 +929,18 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
             bool placed = false;
         };
         std::optional<Deferred> deferred;
+        // The long query's rows read one by one; its sort (all the rows
+        // before the first is given) lets the windows paint and stops at
+        // Cancel, as the paged query does.
+        const auto eachLongRow = [&](const BoundQuery& b, const std::function<void(const db::RowView&)>& each) {
+            PaintWhileReading painting(conn_.handle(), request.cancelled);
+            try {
+                conn_.forEachRow(b.sql, b.params, each);
+            } catch (const db::DbError&) {
+                if (painting.stopped()) throw ReportCancelled();
+                throw;
+            }
+        };
         const std::function<void(const std::string&, const std::function<void(std::string&&)>&)> fillRows =
             [&](const std::string& text, const std::function<void(std::string&&)>& sink) {
                 mu::mustache section(text);
@@ -936,7 +949,7 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
                                           .arg(deferred->q->name, QString::fromStdString(section.error_message())));
                 const Deferred& d = *deferred;
                 int n = 0;
-                conn_.forEachRow(d.b.sql, d.b.params, [&](const db::RowView& v) {
+                eachLongRow(d.b, [&](const db::RowView& v) {
                     std::vector<db::Value> values(size_t(v.count()));
                     for (int i = 0; i < v.count(); ++i) values[size_t(i)] = v.value(i);
                     mu::data row = rowOf(d.names, values, ++n, d.count);
@@ -962,7 +975,7 @@ void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request,
                 d.b = boundOf(q, {});
                 std::vector<std::vector<db::Value>> few;
                 std::optional<ColumnTotals> totals;
-                conn_.forEachRow(d.b.sql, d.b.params, [&](const db::RowView& v) {
+                eachLongRow(d.b, [&](const db::RowView& v) {
                     if (!totals) {
                         for (int i = 0; i < v.count(); ++i) d.names << v.name(i);
                         totals.emplace(d.names.size());
@@ -1660,6 +1673,18 @@ void PrintedReport::drawPage(QPainter& p, int page) const {
             shown_->firstPage.push_back(first);
             first += d.pages;
         }
+    }
+    if (page < int(firstPages.size())) {
+        // Played as the page printer plays a painted page: scaled from the
+        // picture's resolution to the device's, in the document's units.
+        const PaintedPage& painted = firstPages[size_t(page)];
+        QPicture picture = painted.picture;   // play reads through the picture's own buffer
+        p.save();
+        p.scale(qreal(picture.logicalDpiX()) / p.device()->logicalDpiX(), qreal(picture.logicalDpiY()) / p.device()->logicalDpiY());
+        picture.play(&p);
+        p.restore();
+        drawPageNumber(p, painted.size, painted.numberFont, painted.numberMargin, page + 1);
+        return;
     }
     const auto at = std::upper_bound(shown_->firstPage.begin(), shown_->firstPage.end(), page);
     if (at == shown_->firstPage.begin()) return;
@@ -2498,11 +2523,13 @@ CheckedPiece checkPiece(const ReportTemplate& t, const PieceText& text, const QS
 // from the first piece that is not as foreseen. Each piece goes to `sink`
 // in order with its pages painted into a PDF file of their own when
 // `pdfLayout` is given (numbered on from the pages before it). Told the
-// progress over twice the rows: measured, then laid out.
+// progress over twice the rows: measured, then laid out. The first
+// piece's pages are painted on its worker into `firstPainted` when given.
 void longTablePieces(const ReportTemplate& t, const QString& html, const LongTable& lt, const RowStore* store,
                      const QString& title, const std::function<void(int, int)>& progress,
                      const std::function<bool()>& cancelled, const QPageLayout* pdfLayout,
-                     const std::function<void(StoredDocument&&, QByteArray&&)>& sink) {
+                     const std::function<void(StoredDocument&&, QByteArray&&)>& sink,
+                     std::vector<PaintedPage>* firstPainted = nullptr) {
     const PieceText text(html, lt, store);
     const int n = text.rows();
     const PageFrame frame = pageFrame();
@@ -2532,6 +2559,7 @@ void longTablePieces(const ReportTemplate& t, const QString& html, const LongTab
         TableMeasure m;
         StoredDocument first;
         QByteArray pdf;
+        std::vector<PaintedPage> painted;
         int next = 0;
     };
     const int measured = (n + kRowsPerPiece - 1) / kRowsPerPiece;
@@ -2544,6 +2572,10 @@ void longTablePieces(const ReportTemplate& t, const QString& html, const LongTab
             if (k == 0) {
                 LaidPiece p = layOutPiece(t, text, title, 0, frame, &device);
                 if (pdfLayout) out.pdf = piecePdf(*p.doc, p.stored.pages, 1, *pdfLayout, title);
+                if (firstPainted) {
+                    out.painted = paintPages(*p.doc);
+                    if (int(out.painted.size()) > p.stored.pages) out.painted.resize(size_t(p.stored.pages));
+                }
                 out.first = std::move(p.stored);
                 out.next = p.next;
                 return out;
@@ -2559,6 +2591,7 @@ void longTablePieces(const ReportTemplate& t, const QString& html, const LongTab
         [&](int k, Measured&& m) {
             if (k == 0) {
                 from = m.next;
+                if (firstPainted) *firstPainted = std::move(m.painted);
                 deliver(std::move(m.first), std::move(m.pdf));
             } else {
                 joinMeasure(all, std::move(m.m));
@@ -2663,7 +2696,8 @@ PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
         const auto lt = filledLongTable(t, request, html, store);
         if (lt) {
             longTablePieces(t, html, *lt, &store, request.title, request.progress, request.cancelled, nullptr,
-                            [&](StoredDocument&& d, QByteArray&&) { out.documents.push_back(std::move(d)); });
+                            [&](StoredDocument&& d, QByteArray&&) { out.documents.push_back(std::move(d)); },
+                            &out.firstPages);
             return out;
         }
         out.document = documentOf(t, html, request.title, false);

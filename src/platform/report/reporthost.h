@@ -102,6 +102,10 @@ public:
     qreal frameMargin = 0, numberMargin = 0, frameDpi = 96;   // the page frame they were laid out in
     QPageLayout pageLayout;
     QString title;
+    // The pages of the first stored document, painted where it was laid
+    // out (aside from the windows' thread), so that the preview's first
+    // page shows without laying it out again; empty when not painted.
+    std::vector<PaintedPage> firstPages;
 
     // The pages it prints, and page `page` (from 0) drawn in the
     // document's units on `p` with its running page number; the size of

@@ -961,6 +961,34 @@ TEST_F(ReportFixture, ALongTablePrintsPageByPageAsTheOneDocumentPaginatedIt) {
     w->close();
 }
 
+TEST_F(ReportFixture, ALongTablesFirstPagesShowInThePreviewAsLaidOutOnTheWorkers) {
+    // The preview's first pages of a statement are painted where its first
+    // piece was laid out, aside from the windows' thread: they show as the
+    // one document of all the rows shows them, and showing them lays
+    // nothing out again (the piece's kept text, spoilt, is not read).
+    insertLongRows(conn, 1400);
+    writeLongStatement(dir.file("Report/Long.html"));
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Long.rpt");
+    r.title = QStringLiteral("Long");
+    PrintedReport whole;
+    whole.document = host.renderDocument(r);
+    PrintedReport printed = host.renderPrinted(r);
+    ASSERT_GT(printed.documents.size(), 1u);
+    ASSERT_GT(printed.documents.front().pages, 1);
+    const QSize size(420, 297);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        const QImage shown = printed.pageImage(page, size);
+        EXPECT_EQ(shown, whole.pageImage(page, size));
+    }
+    PrintedReport spoilt = host.renderPrinted(r);
+    spoilt.documents.front().html = qCompress(QByteArray("<html><body><p>spoilt</p></body></html>"));
+    spoilt.documents.front().keptRows.clear();
+    EXPECT_EQ(spoilt.pageImage(0, size), whole.pageImage(0, size)) << "the first page was laid out again to be shown";
+}
+
 TEST_F(ReportFixture, ALongTableWithRowsTallerThanHalfAPagePrintsAsTheOneDocument) {
     // 1,200 rows, every 250th of them a note taller than half a page (a
     // row that runs on across a page): the pages cannot all be foreseen
@@ -1168,6 +1196,67 @@ TEST_F(ReportFixture, APagedReportsLongQueryGivesTheWindowsTheirTurnsAndStopsAtC
     EXPECT_THROW(host.writePdf(r, dir.file("stopped.pdf")), ReportCancelled);
     EXPECT_FALSE(QFile::exists(dir.file("stopped.pdf")));
     EXPECT_LT(seen.atRow.size(), 120u);
+}
+
+TEST_F(ReportFixture, AStatementsLongQueryGivesTheWindowsTheirTurnsAndStopsAtCancel) {
+    // A statement's long query sorts all its rows before it gives the
+    // first, once for its count and totals and once for its rows: while it
+    // sorts, the request's `cancelled` is asked (where the window that
+    // asked repaints), and a Cancel pressed meanwhile stops the print with
+    // nothing kept. Each row is made to take a millisecond (a function of
+    // the query marks the asks seen and waits) and a few hundred steps of
+    // the database (a count over the table).
+    const int rows = 520;
+    insertLongRows(conn, rows);
+    struct Seen {
+        int asked = 0;
+        std::vector<int> atRow;
+        static void mark(sqlite3_context* c, int, sqlite3_value**) {
+            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
+            seen->atRow.push_back(seen->asked);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sqlite3_result_int(c, seen->asked);
+        }
+    } seen;
+    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeFile(dir.file("Report/Sorted.html"),
+              "<!--report\n"
+              "query rows: SELECT n, seen(n) AS s, (SELECT COUNT(*) FROM Z_LONG b WHERE b.n <> a.n) AS others "
+              "FROM Z_LONG a ORDER BY n\n"
+              "-->\n"
+              "<html><body><h1>Statement</h1><table border=\"1\"><thead><tr><th>Sl.</th><th>Others</th></tr></thead>"
+              "{{#rows}}<tr><td>{{n}}</td><td>{{others}}</td></tr>{{/rows}}"
+              "<tr><td>Total of {{rows_count}} rows</td><td></td></tr></table></body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Sorted.rpt");
+    r.title = QStringLiteral("Sorted");
+    bool cancel = false;
+    r.cancelled = [&] {
+        ++seen.asked;
+        return cancel;
+    };
+    // Both reads of the rows (the count, then the rows) ask while they sort.
+    const auto askedWhileSorted = [&] {
+        ASSERT_EQ(seen.atRow.size(), size_t(2 * rows));
+        EXPECT_GE(seen.atRow[size_t(rows - 1)] - seen.atRow.front(), 3) << "the count's sort of " << rows << " rows asked nothing";
+        EXPECT_GE(seen.atRow.back() - seen.atRow[size_t(rows)], 3) << "the rows' sort of " << rows << " rows asked nothing";
+    };
+    host.writePdf(r, dir.file("sorted.pdf"));
+    askedWhileSorted();
+    seen.atRow.clear();
+    const PrintedReport printed = host.renderPrinted(r);
+    askedWhileSorted();
+    EXPECT_FALSE(printed.documents.empty());
+    // Cancelled while the first sort runs: no file, and the query's rows
+    // were not all read.
+    seen.atRow.clear();
+    seen.asked = 0;
+    r.cancelled = [&] { return ++seen.asked >= 2; };
+    EXPECT_THROW(host.writePdf(r, dir.file("stopped.pdf")), ReportCancelled);
+    EXPECT_FALSE(QFile::exists(dir.file("stopped.pdf")));
+    EXPECT_LT(seen.atRow.size(), size_t(rows));
 }
 
 TEST_F(ReportFixture, ACancelledReportLeavesNoFile) {
