@@ -1091,6 +1091,38 @@ TEST_F(ReportFixture, ALongStatementHoldsNoMoreMemoryForFourTimesItsRows) {
                                                    << many.second;
 }
 
+namespace {
+
+// A table Z_CERTS of the numbers 1 to `n`, one a row.
+void insertCerts(db::Connection& conn, int n) {
+    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER)");
+    db::Transaction tx(conn);
+    for (int i = 1; i <= n; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?)", {db::Value(i)});
+    tx.commit();
+}
+
+// The query function seen(x): at each row it is called for it notes the
+// count the test keeps (a timer's ticks, the asks of `cancelled`) and waits
+// `ms` milliseconds, so that the query lasts however fast the machine is.
+struct SlowMark {
+    explicit SlowMark(int waitMs) : ms(waitMs) {}
+    int ms;
+    int count = 0;
+    std::vector<int> at;
+    static void mark(sqlite3_context* c, int, sqlite3_value**) {
+        auto* seen = static_cast<SlowMark*>(sqlite3_user_data(c));
+        seen->at.push_back(seen->count);
+        std::this_thread::sleep_for(std::chrono::milliseconds(seen->ms));
+        sqlite3_result_int(c, seen->count);
+    }
+    bool install(db::Connection& conn) {
+        return sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, this, &SlowMark::mark, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    }
+};
+
+} // namespace
+
 TEST_F(ReportFixture, APagedReportsFillGivesTheWindowsTheirTurnsBetweenItsParts) {
     // The documents of a paged report are filled in on this thread, many
     // ahead of the workers that lay them out: the windows' events are
@@ -1098,24 +1130,9 @@ TEST_F(ReportFixture, APagedReportsFillGivesTheWindowsTheirTurnsBetweenItsParts)
     // whether or not a worker has finished a document by then, in the PDF
     // file and the preview alike. Each part's fill is made to take a few
     // milliseconds (a query of each part marks the ticks seen and waits).
-    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER)");
-    {
-        db::Transaction tx(conn);
-        for (int i = 1; i <= 150; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?)", {db::Value(i)});
-        tx.commit();
-    }
-    struct Seen {
-        int ticks = 0;
-        std::vector<int> atPart;
-        static void mark(sqlite3_context* c, int, sqlite3_value**) {
-            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
-            seen->atPart.push_back(seen->ticks);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            sqlite3_result_int(c, seen->ticks);
-        }
-    } seen;
-    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    insertCerts(conn, 150);
+    SlowMark seen(3);
+    ASSERT_TRUE(seen.install(conn));
     writeFile(dir.file("Report/Marked.html"),
               "<!--report\n"
               "query certs: SELECT No FROM Z_CERTS ORDER BY No\n"
@@ -1129,15 +1146,15 @@ TEST_F(ReportFixture, APagedReportsFillGivesTheWindowsTheirTurnsBetweenItsParts)
     r.title = QStringLiteral("Marked");
     QTimer tick;
     tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++seen.ticks; });
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++seen.count; });
     tick.start();
     const auto ticksWhileFilled = [&] {
-        EXPECT_EQ(seen.atPart.size(), 150u);
-        return seen.atPart.empty() ? 0 : seen.atPart.back() - seen.atPart.front();
+        EXPECT_EQ(seen.at.size(), 150u);
+        return seen.at.empty() ? 0 : seen.at.back() - seen.at.front();
     };
     host.writePdf(r, dir.file("marked.pdf"));
     EXPECT_GE(ticksWhileFilled(), 3) << "the PDF file's fill of 150 parts handled no events";
-    seen.atPart.clear();
+    seen.at.clear();
     const PrintedReport printed = host.renderPrinted(r);
     EXPECT_GE(ticksWhileFilled(), 3) << "the preview's fill of 150 parts handled no events";
     EXPECT_EQ(printed.documents.size(), 150u);
@@ -1151,24 +1168,9 @@ TEST_F(ReportFixture, APagedReportsLongQueryGivesTheWindowsTheirTurnsAndStopsAtC
     // nothing kept. Each row of the query is made to take a few
     // milliseconds (a function of the query marks the asks seen and waits)
     // and a few thousand steps of the database (a count over the table).
-    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER)");
-    {
-        db::Transaction tx(conn);
-        for (int i = 1; i <= 120; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?)", {db::Value(i)});
-        tx.commit();
-    }
-    struct Seen {
-        int asked = 0;
-        std::vector<int> atRow;
-        static void mark(sqlite3_context* c, int, sqlite3_value**) {
-            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
-            seen->atRow.push_back(seen->asked);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            sqlite3_result_int(c, seen->asked);
-        }
-    } seen;
-    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    insertCerts(conn, 120);
+    SlowMark seen(3);
+    ASSERT_TRUE(seen.install(conn));
     writeFile(dir.file("Report/Grouped.html"),
               "<!--report\n"
               "query certs: SELECT No, seen(No) AS s, (SELECT COUNT(*) FROM Z_CERTS b WHERE b.No <> a.No) AS others "
@@ -1182,20 +1184,20 @@ TEST_F(ReportFixture, APagedReportsLongQueryGivesTheWindowsTheirTurnsAndStopsAtC
     r.title = QStringLiteral("Grouped");
     bool cancel = false;
     r.cancelled = [&] {
-        ++seen.asked;
+        ++seen.count;
         return cancel;
     };
     host.writePdf(r, dir.file("grouped.pdf"));
-    ASSERT_EQ(seen.atRow.size(), 120u);
-    EXPECT_GE(seen.atRow.back() - seen.atRow.front(), 3) << "the query of 120 rows asked nothing";
+    ASSERT_EQ(seen.at.size(), 120u);
+    EXPECT_GE(seen.at.back() - seen.at.front(), 3) << "the query of 120 rows asked nothing";
     // Cancelled while the query runs: no file, and the query's rows were
     // not all read.
-    seen.atRow.clear();
-    seen.asked = 0;
-    r.cancelled = [&] { return ++seen.asked >= 2; };
+    seen.at.clear();
+    seen.count = 0;
+    r.cancelled = [&] { return ++seen.count >= 2; };
     EXPECT_THROW(host.writePdf(r, dir.file("stopped.pdf")), ReportCancelled);
     EXPECT_FALSE(QFile::exists(dir.file("stopped.pdf")));
-    EXPECT_LT(seen.atRow.size(), 120u);
+    EXPECT_LT(seen.at.size(), 120u);
 }
 
 TEST_F(ReportFixture, AStatementsLongQueryGivesTheWindowsTheirTurnsAndStopsAtCancel) {
@@ -1208,18 +1210,8 @@ TEST_F(ReportFixture, AStatementsLongQueryGivesTheWindowsTheirTurnsAndStopsAtCan
     // the database (a count over the table).
     const int rows = 520;
     insertLongRows(conn, rows);
-    struct Seen {
-        int asked = 0;
-        std::vector<int> atRow;
-        static void mark(sqlite3_context* c, int, sqlite3_value**) {
-            auto* seen = static_cast<Seen*>(sqlite3_user_data(c));
-            seen->atRow.push_back(seen->asked);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            sqlite3_result_int(c, seen->asked);
-        }
-    } seen;
-    ASSERT_EQ(sqlite3_create_function_v2(conn.handle(), "seen", 1, SQLITE_UTF8, &seen, &Seen::mark, nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    SlowMark seen(1);
+    ASSERT_TRUE(seen.install(conn));
     writeFile(dir.file("Report/Sorted.html"),
               "<!--report\n"
               "query rows: SELECT n, seen(n) AS s, (SELECT COUNT(*) FROM Z_LONG b WHERE b.n <> a.n) AS others "
@@ -1234,29 +1226,29 @@ TEST_F(ReportFixture, AStatementsLongQueryGivesTheWindowsTheirTurnsAndStopsAtCan
     r.title = QStringLiteral("Sorted");
     bool cancel = false;
     r.cancelled = [&] {
-        ++seen.asked;
+        ++seen.count;
         return cancel;
     };
     // Both reads of the rows (the count, then the rows) ask while they sort.
     const auto askedWhileSorted = [&] {
-        ASSERT_EQ(seen.atRow.size(), size_t(2 * rows));
-        EXPECT_GE(seen.atRow[size_t(rows - 1)] - seen.atRow.front(), 3) << "the count's sort of " << rows << " rows asked nothing";
-        EXPECT_GE(seen.atRow.back() - seen.atRow[size_t(rows)], 3) << "the rows' sort of " << rows << " rows asked nothing";
+        ASSERT_EQ(seen.at.size(), size_t(2 * rows));
+        EXPECT_GE(seen.at[size_t(rows - 1)] - seen.at.front(), 3) << "the count's sort of " << rows << " rows asked nothing";
+        EXPECT_GE(seen.at.back() - seen.at[size_t(rows)], 3) << "the rows' sort of " << rows << " rows asked nothing";
     };
     host.writePdf(r, dir.file("sorted.pdf"));
     askedWhileSorted();
-    seen.atRow.clear();
+    seen.at.clear();
     const PrintedReport printed = host.renderPrinted(r);
     askedWhileSorted();
     EXPECT_FALSE(printed.documents.empty());
     // Cancelled while the first sort runs: no file, and the query's rows
     // were not all read.
-    seen.atRow.clear();
-    seen.asked = 0;
-    r.cancelled = [&] { return ++seen.asked >= 2; };
+    seen.at.clear();
+    seen.count = 0;
+    r.cancelled = [&] { return ++seen.count >= 2; };
     EXPECT_THROW(host.writePdf(r, dir.file("stopped.pdf")), ReportCancelled);
     EXPECT_FALSE(QFile::exists(dir.file("stopped.pdf")));
-    EXPECT_LT(seen.atRow.size(), size_t(rows));
+    EXPECT_LT(seen.at.size(), size_t(rows));
 }
 
 TEST_F(ReportFixture, ACancelledReportLeavesNoFile) {
