@@ -69,7 +69,8 @@ protected:
         return pdfText(printedFile(year, showAck, change));
     }
     // The PDF file of that print.
-    QString printedFile(const QString& year, bool showAck, const QString& change = QString()) {
+    QString printedFile(const QString& year, bool showAck, const QString& change = QString(),
+                        const QString& formName = QString()) {
         startRun(year);
         seedFixture(year);
         if (!change.isEmpty()) db().executeScript(change);
@@ -94,6 +95,7 @@ protected:
         p.drCode = 1;
         p.year = year;
         p.showAck = showAck;
+        if (!formName.isEmpty()) p.formName = formName;
         const QString file = dir_->file(QStringLiteral("annual_%1_%2.pdf").arg(year).arg(showAck));
         tds::returns::ReportOutput out{tds::report::Destination::PdfFile, file};
         PrintAnnualForm16(db(), p, out, nullptr);
@@ -155,11 +157,11 @@ TEST_F(AnnualLayouts, PageBreaksKeepHeadingsVerificationsAndAnswersWithWhatTheyB
                            "IncEdCess = 138272, WhthrOptTx_1115BAC = 'No' WHERE dEcode = 201;"
                            "UPDATE DEDUCTEE_MASTER SET DNAME = 'Asha Menon' || substr('%2', 1, %1 * 12) "
                            "WHERE DECODE = 201;"
-                           "CREATE TEMP TABLE g AS SELECT * FROM F16_GRD1_ANNUAL WHERE DECODE = 201 ORDER BY SRNO LIMIT 1;"
-                           "UPDATE g SET SRNO = NULL;"
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO F16_GRD1_ANNUAL SELECT g.* FROM n, g WHERE %1 > 0;"
-                           "DROP TABLE g;")
+                           "INSERT INTO F16_GRD1_ANNUAL (SRNO, PREV_YEAR, DRCODE, DECODE, M_AMOUNT, SChg, EdCess, "
+                           "TotTaxDepo, ChqNo, M_DATE, BBC, ChalNo, Fquarter) "
+                           "SELECT 100 + i, '2024', 1, 201, 12345678, 0, 493827, 12839505, 'CHQ-' || i, '2023-07-07', "
+                           "'0510308', 10000 + i, 1 FROM n WHERE %1 > 0;")
                 .arg(deposits)
                 .arg(QStringLiteral(" Lakshmi Devi").repeated(41)));
         const std::vector<PrintedLine> lines = printedLines(pdf);
@@ -460,3 +462,78 @@ TEST_F(AnnualLayouts, TheTitleOfTheYearAndPartAInsideTheMargins) {
     }
 }
 
+// Form 16AA's table of tax deposited has eleven columns. With figures of
+// eight digits, a seven-digit BSR code and a bank named in words, each
+// heading's words and each cell's figure, date and code print whole (none
+// broken across lines inside a word) and inside the page's right margin.
+TEST_F(AnnualLayouts, Form16AAsDepositTableKeepsEachWordAndFigureWholeInsideTheMargins) {
+    const QString file = printedFile(QStringLiteral("2010"), true,
+                                     QStringLiteral("INSERT INTO F16_GRD1_ANNUAL (SRNO, PREV_YEAR, DRCODE, DECODE, "
+                                                    "M_AMOUNT, SChg, EdCess, TotTaxDepo, ChqNo, M_DATE, BBC, ChalNo, "
+                                                    "RecNo24G, DDOSeqNo, Fquarter) VALUES "
+                                                    "(91, '2010', 1, 201, 12345678, 1234567, 407407, 13987652, "
+                                                    "'456789', '2009-12-07', '0510308', '12345', '1234567', '54321', 3), "
+                                                    "(92, '2010', 1, 201, 2500, 0, 75, 2575, 'CHQ-778', '2010-03-07', "
+                                                    "'STATE BANK OF INDIA PUNE', '23456', '', '', 4)"),
+                                     QStringLiteral("16AA"));
+    std::vector<qreal> widths;
+    const std::vector<WordBox> boxes = wordBoxes(file, widths);
+    ASSERT_FALSE(boxes.empty());
+    QStringList words;
+    for (const WordBox& b : boxes) words << b.word;
+    ASSERT_TRUE(words.contains(QStringLiteral("16AA"))) << words.join(u' ').toStdString();
+    const QStringList headings{"S. No.", "TDS", "Surcharge", "Education Cess", "Total tax deposited", "Cheque / DD No.",
+                               "BSR Code of Bank Branch", "Date on which tax deposited", "Challan No.",
+                               "Receipt numbers of Form No. 24G", "DDO Sequence Number"};
+    const QStringList cells{"12345678.00", "1234567.00", "407407.00", "13987652.00", "456789", "07/12/2009", "0510308",
+                            "12345", "1234567", "54321", "2500.00", "75.00", "2575.00", "CHQ-778", "07/03/2010", "STATE",
+                            "BANK", "INDIA", "PUNE", "23456"};
+    for (const QString& h : headings)
+        for (const QString& w : h.split(u' '))
+            EXPECT_TRUE(words.contains(w)) << "the heading \"" << h.toStdString() << "\" breaks \"" << w.toStdString()
+                                           << "\"";
+    for (const QString& c : cells) EXPECT_TRUE(words.contains(c)) << "the cell \"" << c.toStdString() << "\" breaks";
+    const qreal margin = 12 / 25.4 * 72;
+    for (const WordBox& b : boxes)
+        EXPECT_LE(b.xMax, widths[size_t(b.page - 1)] - margin + 0.5) << "page " << b.page << " \"" << b.word.toStdString()
+                                                                     << "\"";
+}
+
+// Whatever the number of deposits moves the page breaks to, Form 16AA's
+// two table headings each stand on the page their table begins on, never
+// as the last line of a page (the page number aside).
+TEST_F(AnnualLayouts, Form16AAsTableHeadingsStandWithTheirTables) {
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+    const char* const headings[] = {"DETAILS OF TAX DEDUCTED AND DEPOSITED", "PARTICULARS OF BANK ACCOUNT"};
+    for (int deposits = 0; deposits <= 40; deposits += 2) {
+        SCOPED_TRACE(deposits);
+        const QString pdf = printedFile(
+            QStringLiteral("2010"), true,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO F16_GRD1_ANNUAL (SRNO, PREV_YEAR, DRCODE, DECODE, M_AMOUNT, SChg, EdCess, "
+                           "TotTaxDepo, ChqNo, M_DATE, BBC, ChalNo, Fquarter) "
+                           "SELECT 100 + i, '2010', 1, 201, 2500, 0, 75, 2575, 'CHQ-' || i, '2009-07-07', '0510308', "
+                           "10000 + i, 1 FROM n WHERE %1 > 0;")
+                .arg(deposits),
+            QStringLiteral("16AA"));
+        const std::vector<PrintedLine> lines = printedLines(pdf);
+        ASSERT_FALSE(lines.empty()) << "the printed PDF could not be read back";
+        int found = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const PrintedLine& l = lines[i];
+            bool heading = false;
+            for (const char* h : headings) heading = heading || l.text().startsWith(QString::fromLatin1(h));
+            if (!heading) continue;
+            ++found;
+            // The next line, past a page number, is the table's own on the
+            // same page.
+            size_t next = i + 1;
+            while (next < lines.size() && lines[next].page == l.page && lines[next].words.size() == 1 &&
+                   pageNumber.match(lines[next].words[0]).hasMatch())
+                ++next;
+            ASSERT_LT(next, lines.size());
+            EXPECT_EQ(lines[next].page, l.page) << "page " << l.page << " ends with \"" << l.text().toStdString() << "\"";
+        }
+        EXPECT_EQ(found, 2);
+    }
+}
