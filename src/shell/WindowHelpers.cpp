@@ -252,6 +252,13 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != tip && !w->isWindow() && w->isVisibleTo(parent)) taken << w->geometry();
     const QSize size = tip->size();
+    // The tip shown already for the same rectangle among the same controls
+    // (the cursor entering a cell again, or the grid taking the keyboard
+    // back) stays where it is: neither looked for nor hidden and shown.
+    QVariantList place;
+    place << near << room << QVariant::fromValue(taken) << size << text;
+    static const char* const kPlace = "tipPlaceFor";
+    if (tip->isVisible() && tip->property(kPlace).toList() == QVariantList(place) << tip->pos()) return;
     // A free place keeps a small gap to the parent's edges and to every
     // other control, so that the panel never seems part of one.
     const int gap = qMax(3, TwipsToPixelsX(60));
@@ -295,6 +302,7 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     tip->raise();
     tip->show();
     tip->update();
+    tip->setProperty(kPlace, place << tip->pos());
 }
 
 QString CaptionOf(const QWidget* box) {

@@ -65,6 +65,23 @@ public:
         blocks_.push_back(Block{r1, c1, r2, c2, v});
     }
 
+    // Every cell of the block holds `v` already (looked at cell by cell; a
+    // large block is taken as not, and set again). A look set again on the
+    // headings at every cell entered then tells the views of no change:
+    // told, Qt lays out and repaints the whole grid and its headings.
+    bool holds(int r1, int c1, int r2, int c2, const T& v) const {
+        const qint64 area = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
+        if (area <= kSmallBlock) {
+            for (int r = r1; r <= r2; ++r)
+                for (int c = c1; c <= c2; ++c) {
+                    const T* now = get(r, c);
+                    if (!now || !(*now == v)) return false;
+                }
+            return true;
+        }
+        return false;
+    }
+
     const T* get(int r, int c) const {
         if (count_ > 0 && r >= 0 && size_t(r) < rows_.size())
             for (const Cell& cell : rows_[size_t(r)])
@@ -1120,6 +1137,7 @@ void setBlockStyle(const FlexGrid& g, FlexGridModel& m, StyleLayer<T> FlexGridMo
                    int c2, const T& value) {
     const Block b = clampBlock(g, r1, c1, r2, c2);
     if (!b.ok) return;
+    if ((m.*layer).holds(b.r1, b.c1, b.r2, b.c2, value)) return;
     (m.*layer).set(b.r1, b.c1, b.r2, b.c2, value);
     m.blockUpdated(b.r1, b.c1, b.r2, b.c2);
 }
@@ -1500,13 +1518,31 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
     return QTableView::eventFilter(watched, event);
 }
 
+// Qt's view repaints the whole grid, its headings and its view each time
+// it takes or loses the keyboard, which it does at every cell typed (the
+// cell editor has the keyboard meanwhile). Whether the grid has it shows
+// only in its current cell (the focus frame) and, in some styles, its own
+// frame: those are repainted, the rest stays as painted.
+void FlexGrid::repaintFocusLook() {
+    update(QRegion(rect()) - QRegion(contentsRect()));
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) viewport()->update(visualRect(current));
+}
+
 void FlexGrid::focusInEvent(QFocusEvent* e) {
-    QTableView::focusInEvent(e);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        // No current cell yet: Qt's own way, which finds the first one.
+        QTableView::focusInEvent(e);
+    } else {
+        setAttribute(Qt::WA_InputMethodEnabled, bool(current.flags() & Qt::ItemIsEditable));
+        repaintFocusLook();
+    }
     emit gotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* e) {
-    QTableView::focusOutEvent(e);
+    repaintFocusLook();
     emit lostFocus();
 }
 

@@ -300,6 +300,7 @@ private:
     // The header's height for its wrapped headings: over columns first to
     // last, or (-1) over all of them.
     void fitHeaderHeight(int first = -1, int last = -1);
+    void repaintFocusLook();
 
     FlexGridModel* model_;
     bool silent_ = false;

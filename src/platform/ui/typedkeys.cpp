@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -192,6 +193,8 @@ protected:
             noteOpened(static_cast<QWidget*>(watched));
         }
         if (t == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) noteClosed(static_cast<QWidget*>(watched));
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick)
+            return clickLater(watched, static_cast<QMouseEvent*>(event));
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
         if (event == sending_ || !event->spontaneous()) return false;
         QWindow* to = addressed(watched);
@@ -235,12 +238,34 @@ protected:
 private:
     // A key and the window it goes to; `from`, the window that one was
     // opened from, takes it when that one has closed (and may be gone).
+    // A click (`click`, for `clicked`, a widget or the window itself)
+    // waits in the same queue as a key, behind the keys typed before it.
     struct Key {
         QPointer<QWindow> to;
         std::unique_ptr<QKeyEvent> key;
         QPointer<QWindow> from;
+        std::unique_ptr<QMouseEvent> click;
+        QPointer<QObject> clicked;
     };
-    static Key keyFor(QWindow* to, const QKeyEvent& k) { return {to, copyOf(k), openerNoted(to)}; }
+    static Key keyFor(QWindow* to, const QKeyEvent& k) { return {to, copyOf(k), openerNoted(to), nullptr, nullptr}; }
+
+    // A mouse button the user pressed or let go in a window that keys typed
+    // before it still wait for: it comes after them, as the window system
+    // sent it (a click on another cell after an amount typed ahead leaves
+    // the cell with the whole amount in it). Returns whether taken.
+    bool clickLater(QObject* watched, QMouseEvent* e) {
+        if (clicking_ > 0 || e == sending_ || !e->spontaneous() || keys_.empty()) return false;
+        QWindow* to = addressed(watched);
+        if (!to) return false;
+        const bool waitsForKeys =
+            std::any_of(keys_.begin(), keys_.end(), [&](const Key& k) { return k.to == to || targetOf(k) == to; });
+        if (!waitsForKeys) return false;
+        Key k{to, nullptr, openerNoted(to), std::unique_ptr<QMouseEvent>(static_cast<QMouseEvent*>(e->clone())),
+              watched};
+        keys_.push_back(std::move(k));
+        schedule();
+        return true;
+    }
 
     // The top-level window a key the window system sent is addressed to.
     static QWindow* addressed(QObject* watched) {
@@ -340,6 +365,25 @@ private:
         QWindow* to = targetOf(*at);
         Key k = std::move(*at);
         keys_.erase(at);
+        if (k.click) {
+            // A click goes where it was sent, while that is still shown.
+            QObject* clicked = k.clicked.data();
+            const auto* widget = qobject_cast<QWidget*>(clicked);
+            if (!clicked || (widget ? !widget->isVisible() : !shown(qobject_cast<QWindow*>(clicked)))) return schedule();
+            schedule();
+            QWindow* outerTo = sendingTo_;
+            QEvent* outer = sending_;
+            ++depth_;
+            ++clicking_;
+            sending_ = k.click.get();
+            sendingTo_ = to;
+            QCoreApplication::sendEvent(clicked, k.click.get());
+            sending_ = outer;
+            sendingTo_ = outerTo;
+            --clicking_;
+            --depth_;
+            return;
+        }
         // The next one's turn first: a key that opens a list waits in the
         // list's own loop for the keys after it.
         schedule();
@@ -370,6 +414,7 @@ private:
     std::deque<Key> keys_;
     std::vector<QPointer<QWindow>> holding_;
     int depth_ = 0;
+    int clicking_ = 0;   // a click handed on: the widgets' own copies of it pass
     QEvent* sending_ = nullptr;
     QWindow* sendingTo_ = nullptr;
     bool posted_ = false, timed_ = false;

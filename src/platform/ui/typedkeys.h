@@ -10,6 +10,9 @@
 //    into the closed one): they go on to the window that opened it;
 //  - that a control cannot take yet (a grid still handling the key before);
 //  - typed while any of these wait, so that none passes one queued.
+// A mouse button pressed or let go in a window that keys typed before it
+// still wait for waits behind them too (a click on another cell leaves the
+// cell with every key typed into it).
 // Queued keys are handed on one at a time, as the window system would, each
 // once the one before is handled (or waits in a window of its own, a list
 // it opened, for the keys after it).

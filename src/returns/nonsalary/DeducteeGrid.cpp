@@ -837,13 +837,17 @@ void DeducteeGrid::flx_LostFocus() {
 void DeducteeGrid::SetToolTip_Flx(int col, bool visible) {
     try {
         if (host_.currentTab() != 1) return;
-        host_.hideTip();
-        if (!visible) return;
+        if (!visible) {
+            host_.hideTip();
+            return;
+        }
         QString text = TipText(col);
         if (col == ColDeducteeRefNo && DeducteeRefNoAsked(g(), g().Row()))
             text = tds::shell::wordsOfForm(tag()).reword(refNoAskedLine()) + QLatin1Char('\n') + text;
         if (col == ColRemittanceName && DeducteeRemittanceAsked(g(), g().Row(), tag()))
             text = remittanceAskedLine() + QLatin1Char('\n') + text;
+        // The tip shown takes the place of the one before: hidden first,
+        // it would be hidden and shown again at every cell entered.
         host_.showTip(text, g().cellRect(g().Row(), col));
     } catch (const std::exception& e) {
         logError(e, "- SetToolTip_Flx");

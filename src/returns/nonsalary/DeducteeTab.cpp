@@ -131,7 +131,11 @@ void DeducteeTab::showTotals(const DeducteeTotalsCaptions& c) {
 }
 
 void DeducteeTab::showTip(const QString& text, const QRect& cell) {
-    if (!w_.picTip || !w_.lblTip || cell.isEmpty()) return;
+    if (!w_.picTip || !w_.lblTip) return;
+    if (cell.isEmpty()) {
+        w_.picTip->hide();   // a cell out of view: no tip of another cell stays
+        return;
+    }
     // On the deductee page, in its free room nearest the cell: over no cell
     // and no other control.
     QWidget* page = w_.Frame[1];

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QHeaderView>
+#include <map>
 #include <QTabWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -557,6 +560,84 @@ TEST_F(EditorTest, TheMainWindowIsRepaintedWhenTheChallanPageOpensAndTheEditorCl
     EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
     EXPECT_GT(count.paints, 0) << "the ribbon was not painted after the editor closed";
     main->RibbonBar()->removeEventFilter(&count);
+}
+
+// An amount committed with Enter on a page of a few hundred rows repaints
+// the cells that changed and the totals, through the window's own keys:
+// never the whole grid, its headings or its view (each repaint of them
+// costs as much as the commit itself), and the tip stays up, moved to the
+// cell Enter goes to rather than hidden and shown again.
+TEST_F(EditorTest, AnAmountCommittedRepaintsItsCellsAndTheTotalsNotTheWholeGrid) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, DeducteeType) "
+                                "VALUES (101, 'Arun Traders', 'AAAPA1234A', 1, '9')"));
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, "
+                                "SecCode, CollCode, BBC, DtTrans, ChNo, AmtDed, BookEntry) VALUES (1, 1, '2024', '26', "
+                                "'Y', 1, 1, '194C', '94C', '0510001', '2024-07-07', '00011', 9000, 'N')"));
+    const int rows = 300;
+    {
+        tds::db::Transaction tx(db());
+        for (int r = 1; r <= rows; ++r)
+            db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, "
+                                        "CHSRNO, DDRecNo, RowNo, SECCODE, DECODE, AMTPAY) VALUES (?, 1, '2024', '26', "
+                                        "'Y', 1, 1, ?, ?, '194C', 101, 1000)"),
+                         {r, r, r});
+        tx.commit();
+    }
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductee")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    tds::ui::FlexGrid& g = *w->flx;
+    ASSERT_EQ(g.Rows(), rows + 2);
+    using namespace tds::nonsalary;
+    const int row = rows / 2;
+
+    // Each paint of a whole widget of the grid, and each time the tip hides.
+    struct Repaints : QObject {
+        std::vector<QWidget*> watched;
+        QWidget* tip = nullptr;
+        std::map<QWidget*, int> whole;
+        int tipHidden = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint) {
+                auto* wd = static_cast<QWidget*>(o);
+                if (std::find(watched.begin(), watched.end(), wd) != watched.end() &&
+                    (QRegion(wd->rect()) - static_cast<QPaintEvent*>(e)->region()).isEmpty())
+                    ++whole[wd];
+            }
+            if (e->type() == QEvent::Hide && o == tip) ++tipHidden;
+            return false;
+        }
+    } seen;
+    seen.watched = {&g, g.viewport(), g.horizontalHeader()->viewport()};
+    seen.tip = w->picTip;
+    for (int typed = 0; typed < 3; ++typed) {
+        SCOPED_TRACE("amount " + std::to_string(typed));
+        const QString amount = QString::number(50000 + typed);
+        tds::test::clickCell(g, row, ColAmountPaid);
+        tds::test::typeOnWindow(&g, amount);
+        ASSERT_TRUE(tds::test::windowIdle());
+        ASSERT_TRUE(w->TxtGrd->isOpen());
+        ASSERT_TRUE(w->picTip->isVisible());
+        seen.whole.clear();
+        seen.tipHidden = 0;
+        qApp->installEventFilter(&seen);
+        tds::test::pressOnWindow(&g, Qt::Key_Return);
+        ASSERT_TRUE(tds::test::windowIdle());
+        qApp->removeEventFilter(&seen);
+        EXPECT_FALSE(w->TxtGrd->isOpen());
+        EXPECT_EQ(g.TextMatrix(row, ColAmountPaid), amount + QStringLiteral(".00"));
+        EXPECT_EQ(w->lblDedAmtPaid->text(),
+                  QStringLiteral("Total Amount Paid / Credited : %1.00").arg((rows - 1) * 1000 + 50000 + typed));
+        EXPECT_EQ(seen.whole[&g], 0) << "the whole grid was repainted";
+        EXPECT_EQ(seen.whole[g.viewport()], 0) << "the grid's whole view was repainted";
+        EXPECT_EQ(seen.whole[g.horizontalHeader()->viewport()], 0) << "every heading was repainted";
+        EXPECT_EQ(seen.tipHidden, 0) << "the tip was hidden and shown again";
+        EXPECT_TRUE(w->picTip->isVisible());
+    }
 }
 
 // In the running program the editor opens as a child of the main window's

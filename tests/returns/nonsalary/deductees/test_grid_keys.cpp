@@ -772,6 +772,10 @@ TEST_F(DeducteeGridKeys, ACellTypedAfterTheQuestionOfF4IsStoredHoweverItIsLeft) 
             ASSERT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("75000.00"));
             tds::test::typeOnWindow(&grid(), amount);
         }
+        // Keys typed while the paste still ran are handed on one a turn of
+        // the event loop: the editor is looked at once the window has
+        // handled them all (a cell left while they wait: the test below).
+        ASSERT_TRUE(tds::test::windowIdle());
         ASSERT_TRUE(host->TxtGrd->isOpen());
         ASSERT_EQ(host->TxtGrd->text(), amount);
         switch (c.leave) {
@@ -798,6 +802,54 @@ TEST_F(DeducteeGridKeys, ACellTypedAfterTheQuestionOfF4IsStoredHoweverItIsLeft) 
         EXPECT_EQ(DialogScript::pending(), 0);
     }
 }
+// The keys typed while the question of F4 is answered wait for the paste,
+// and are handed on after it one a turn of the event loop. A cell left
+// while some still wait (Up, a click on another cell with either button or
+// on another box, each sent the moment the question is gone) is left after
+// them, as they were typed: the cell holds the whole amount, the totals
+// follow it.
+TEST_F(DeducteeGridKeys, ACellLeftWhileTheKeysTypedAtTheQuestionOfF4WaitIsLeftAfterThem) {
+    enum class Leave { Up, Click, RightClick, OtherBox };
+    QWindow* window = grid().window()->windowHandle();
+    const QString amount = QStringLiteral("123456789");
+    for (Leave leave : {Leave::Up, Leave::Click, Leave::RightClick, Leave::OtherBox}) {
+        SCOPED_TRACE("leave " + std::to_string(int(leave)));
+        for (int r : {1, 2, 3})
+            setRow(grid(), r, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Bharat Steel Ltd"}, {ColDeCode, "102"},
+                               {ColAmountPaid, r == 3 ? "" : "75000.00"}});
+        grid().setFocus();
+        grid().select(1, ColAmountPaid);
+        pressInWindow(grid(), Qt::Key_F3);
+        grid().select(2, ColAmountPaid);
+        tds::test::answerShownBox([this] { pressInWindow(grid(), Qt::Key_F4); }, QStringLiteral("Yes"),
+                                  Qt::Key_unknown, window, amount);
+        ASSERT_TRUE(tds::ui::typedKeysWaiting()) << "every key typed was handled before the cell was left";
+        // The clicks as the window system sends them, to the window, in
+        // the order typed.
+        const QPoint other = grid().viewport()->mapFrom(&grid(), grid().cellRect(3, ColPan).center());
+        switch (leave) {
+        case Leave::Up: pressInWindow(grid(), Qt::Key_Up); break;
+        case Leave::Click: tds::test::clickOnWindow(grid().viewport(), other); break;
+        case Leave::RightClick:
+            QTest::mouseClick(window, Qt::RightButton, {}, grid().viewport()->mapTo(grid().window(), other));
+            break;
+        case Leave::OtherBox: tds::test::clickOnWindow(host->other); break;
+        }
+        ASSERT_TRUE(tds::test::windowIdle());
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("123456789.00"));
+        EXPECT_EQ(host->totals.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 123531789.00"));
+        EXPECT_EQ(grid().TextMatrix(3, ColAmountPaid), QString());
+
+        yes();
+        grid().setFocus();
+        grid().select(2, ColPan);
+        pressInWindow(grid(), Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
+
 // A date the cell refuses is told in a real box; once it is answered the
 // window is not yet the active one again, and the date typed over the
 // refused one is stored however the cell is left (Up, a click on another
