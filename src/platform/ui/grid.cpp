@@ -147,6 +147,16 @@ private:
                       blocks_.end());
     }
 
+public:
+    // Whether any cell of row r holds a value (a single cell or a block).
+    bool anyInRow(int r) const {
+        if (count_ > 0 && r >= 0 && size_t(r) < rows_.size() && !rows_[size_t(r)].empty()) return true;
+        for (const Block& b : blocks_)
+            if (r >= b.r1 && r <= b.r2) return true;
+        return false;
+    }
+
+private:
     std::vector<Row> rows_;   // by grid row, up to the last row holding a cell
     size_t count_ = 0;        // cells held
     std::vector<Block> blocks_;
@@ -1165,6 +1175,10 @@ void FlexGrid::setCellBlankText(int row, int col, const QString& text) {
 QString FlexGrid::CellBlankText(int row, int col) const {
     const QString* t = model_->blankText_.get(row, col);
     return t ? *t : QString();
+}
+
+bool FlexGrid::RowHasForeOrBlankText(int row) const {
+    return model_->fore_.anyInRow(row) || model_->blankText_.anyInRow(row);
 }
 
 // Painting -----------------------------------------------------------------

@@ -238,7 +238,8 @@ SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetail
     : QObject(parent ? parent : controls.grid), host_(host), layout_(std::move(layout)), grid_(controls.grid),
       editor_(controls.editor),
       tip_(controls.tip), tipLabel_(controls.tipLabel), clearEntries_(controls.clearEntries),
-      totalSalary_(controls.totalSalary), totalTaxable_(controls.totalTaxable) {
+      totalSalary_(controls.totalSalary), totalTaxable_(controls.totalTaxable),
+      claimed_(layout_.arithmetic.regime >= 0 ? ClaimedCells(layout_.arithmetic.target) : std::vector<int>{}) {
     host_.grid = grid_;
     if (!editor_) editor_ = new tds::ui::CellEditor(grid_);
     if (!tip_) {
@@ -297,6 +298,7 @@ void SalaryDetailsGrid::logError(const std::exception& e, const char* place) con
 // ---------------------------------------------------------------- layout
 
 void SalaryDetailsGrid::SetSal_GrdCols() {
+    worked_.clear();
     try {
         grid_->clear();
         grid_->setFixedCols(0);
@@ -347,6 +349,7 @@ SalaryRows SalaryDetailsGrid::rows() const {
 }
 
 void SalaryDetailsGrid::setRows(SalaryRows rows) {
+    worked_.clear();
     std::vector<QStringList> data(rows.begin(), rows.end());
     grid_->setData(std::move(data));
 }
@@ -371,51 +374,106 @@ void SalaryDetailsGrid::LoadSalaryPage() {
         shown.start();
         host_.showProgress(value, maximum);
     };
+    // The read fills the first half of the bar, the working of the rows
+    // the second.
+    int half = 0;
+    const Progress reading = [&progress, &half](int value, int maximum) {
+        half = maximum;
+        progress(value, 2 * maximum);
+    };
+    SalarySource source = SalarySource::Seeded;
     try {
         LoadSalaryEmployees(c, k, rows);
         host_.showStatus(QStringLiteral("Loading..."));
         host_.showProgress(0, 0);
-        if (LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
-                logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
-            }) == SalarySource::Stored)
-            ShowAsThePageWroteThem(rows, k.prevYear);
+        source = LoadSalaryDetails(c, k, rows, reading, [this](const std::exception& e) {
+            logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
+        });
+        if (source == SalarySource::Stored) ShowAsThePageWroteThem(rows, k.prevYear);
     } catch (...) {
         setRows(std::move(rows));   // what was filled stays
         host_.showStatus(QString());
         throw;
     }
-    setRows(std::move(rows));
+    if (source != SalarySource::Stored) {
+        setRows(std::move(rows));
+        host_.showStatus(QString());
+        return;
+    }
+    // The stored rows worked while they are the load's own, before the grid
+    // shares them: SetTotals_Salary(-1) then passes over every row still
+    // as worked here instead of working it again.
+    std::vector<std::vector<LimitedCell>> limited(rows.size());
+    try {
+        const int year = k.yearNumber();
+        const qint64 n = qint64(rows.size());
+        if (half <= 0) half = int(n);
+        for (qint64 i = 0; i < n; ++i) {
+            workRow(rows[size_t(i)], year, limited[size_t(i)]);
+            progress(half + int((i + 1) * half / n), 2 * half);
+        }
+    } catch (const std::exception& e) {
+        logError(QString::fromUtf8(e.what()), " - SetTotals");
+        setRows(std::move(rows));   // worked again by the totals, row by row
+        host_.showStatus(QString());
+        return;
+    }
+    setRows(rows);
+    worked_ = std::move(rows);
+    for (size_t i = 0; i < limited.size(); ++i) showLooks(int(i) + 1, limited[i]);
     host_.showStatus(QString());
 }
 
 // ---------------------------------------------------------------- computation
 
+void SalaryDetailsGrid::workRow(SalaryRow& cells, int year, std::vector<LimitedCell>& limited) const {
+    if (cells.size() < layout_.columns) cells.resize(layout_.columns);
+    SetTotal_SalaryDetails(cells, year, layout_.arithmetic, limited);
+}
+
+// A figure typed that the row's regime does not count in full shows in grey;
+// what a blank cell counts shows in a look of its own, the cell's text
+// staying blank. Each has its tip.
+void SalaryDetailsGrid::showLooks(int r, const std::vector<LimitedCell>& limited) {
+    if (claimed_.empty()) return;
+    if (!grid_->RowHasForeOrBlankText(r)) {
+        // Every cell plain: only those the regime limits take a look.
+        for (const LimitedCell& l : limited) {
+            grid_->setCellForeColor(r, l.col, l.blank ? kCountedBlankText : kNotCountedText);
+            if (l.blank) grid_->setCellBlankText(r, l.col, FigureText(l.counted));
+        }
+        return;
+    }
+    for (int col : claimed_) {
+        auto it = std::find_if(limited.begin(), limited.end(), [&](const LimitedCell& l) { return l.col == col; });
+        const bool grey = it != limited.end();
+        const QColor look = !grey ? QColor() : it->blank ? kCountedBlankText : kNotCountedText;
+        if (grid_->CellForeColor(r, col) != look) grid_->setCellForeColor(r, col, look);
+        const QString shown = grey && it->blank ? FigureText(it->counted) : QString();
+        if (grid_->CellBlankText(r, col) != shown) grid_->setCellBlankText(r, col, shown);
+    }
+}
+
 void SalaryDetailsGrid::SetTotals_Salary(int row) {
     if (row == 0) return;
     try {
         const int year = key().yearNumber();
-        const std::vector<int> claimed =
-            layout_.arithmetic.regime >= 0 ? ClaimedCells(layout_.arithmetic.target) : std::vector<int>{};
         std::vector<LimitedCell> limited;
         auto one = [&](int r) {
             SalaryRow cells = rowAt(r);
-            SetTotal_SalaryDetails(cells, year, layout_.arithmetic, limited);
+            workRow(cells, year, limited);
             writeRow(r, cells);
-            // A figure typed that the row's regime does not count in full
-            // shows in grey; what a blank cell counts shows in a look of its
-            // own, the cell's text staying blank. Each has its tip.
-            if (claimed.empty()) return;
-            for (int col : claimed) {
-                auto it = std::find_if(limited.begin(), limited.end(), [&](const LimitedCell& l) { return l.col == col; });
-                const bool grey = it != limited.end();
-                const QColor look = !grey ? QColor() : it->blank ? kCountedBlankText : kNotCountedText;
-                if (grid_->CellForeColor(r, col) != look) grid_->setCellForeColor(r, col, look);
-                const QString shown = grey && it->blank ? FigureText(it->counted) : QString();
-                if (grid_->CellBlankText(r, col) != shown) grid_->setCellBlankText(r, col, shown);
-            }
+            showLooks(r, limited);
         };
         if (row == -1) {
-            for (int r = 1; r < grid_->Rows(); ++r) one(r);
+            // A row the load worked and nothing has written since (it still
+            // shares its cells with the load's) is as this would work it.
+            const std::vector<SalaryRow> worked = std::move(worked_);
+            worked_.clear();
+            for (int r = 1; r < grid_->Rows(); ++r) {
+                if (size_t(r - 1) < worked.size() && grid_->rowCells(r).isSharedWith(worked[size_t(r - 1)])) continue;
+                one(r);
+            }
         } else if (row > 0 && row < grid_->Rows()) {
             one(row);
         }
