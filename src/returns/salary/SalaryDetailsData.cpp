@@ -730,12 +730,17 @@ void StoredSalaryCells::fill(const db::RowView& values, QStringList& row) const 
     const size_t count = size_t(values.count());
     for (const Step& s : steps_) {
         if (s.field >= count || s.col >= row.size()) continue;
-        // A text cell straight from the result: the same text without a
-        // value; a NULL is an empty cell in every other form.
+        // A NULL is an empty cell in every form (most stored columns are
+        // NULL: a cell already empty is left as it is); a text cell comes
+        // straight from the result, the same text without a value.
         const int field = int(s.field);
-        if (Conv(s.conv) == Conv::Text) row[s.col] = values.text(field);
-        else if (values.isNull(field)) row[s.col] = QString();
-        else row[s.col] = convertedCell(values.value(field), Conv(s.conv));
+        if (values.isNull(field)) {
+            if (!row.at(s.col).isEmpty()) row[s.col] = QString();
+        } else if (Conv(s.conv) == Conv::Text) {
+            row[s.col] = values.text(field);
+        } else {
+            row[s.col] = convertedCell(values.value(field), Conv(s.conv));
+        }
     }
 }
 
@@ -824,7 +829,7 @@ bool isFigureText(const QString& t) {
 }
 } // namespace
 
-void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
+PageWrittenCells::PageWrittenCells(const QString& yearEnd) {
     const SalaryTaxColumns t = SalaryTaxColumns::regular();
     // Every loaded figure as the page shows it typed or worked: two
     // decimals. The tax the page works out and the year's tax deducted it
@@ -832,51 +837,56 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     // figure at all had no tax to work: blank); the file keeps an entry
     // cell left blank as 0, so the other amounts show blank when zero (the
     // page works its own figures again from them).
-    std::vector<int> worked = TaxCells(yearEnd, t);
-    worked.push_back(SD::TDSYear);
-
-    std::vector<int> entries;
+    worked_ = TaxCells(yearEnd, t);
+    worked_.push_back(SD::TDSYear);
     for (const StoreMap& m : kStore)
         if (m.load == Conv::Amount && m.col >= 0 && m.col != SD::YearTDS &&
-            std::find(worked.begin(), worked.end(), m.col) == worked.end())
-            entries.push_back(m.col);
-    const std::vector<int> tax = TaxCells(yearEnd, t);
-    for (SalaryRow& row : rows) {
-        // A row without a figure had no tax to work: its nil tax is blank.
-        bool figures = false;
-        // Most of a row's cells are empty: passed over before any parsing.
-        // A cell already in the figure's form keeps its text (its zero
-        // is "0.00"); any other is read and written again.
-        for (int col : entries) {
-            if (col >= row.size() || row[col].isEmpty()) continue;
-            if (isFigureText(row[col])) {
-                const bool zero = row[col] == QLatin1String("0.00");
-                figures = figures || !zero;
-                if (zero) row[col] = QString();
-                continue;
-            }
-            if (row[col].trimmed().isEmpty() || !isNumberCell(row[col])) continue;
-            const Decimal v = V::numericValue(row[col]);
-            figures = figures || !v.isZero();
-            row[col] = v.isZero() ? QString() : FigureText(v);
+            std::find(worked_.begin(), worked_.end(), m.col) == worked_.end())
+            entries_.push_back(m.col);
+    tax_ = TaxCells(yearEnd, t);
+}
+
+void PageWrittenCells::apply(SalaryRow& row) const {
+    // A row without a figure had no tax to work: its nil tax is blank.
+    bool figures = false;
+    // Most of a row's cells are empty: passed over before any parsing. A
+    // cell already in the figure's form keeps its text (its zero is
+    // "0.00"); any other is read and written again.
+    for (int col : entries_) {
+        if (col >= row.size() || row.at(col).isEmpty()) continue;
+        if (isFigureText(row.at(col))) {
+            const bool zero = row.at(col) == QLatin1String("0.00");
+            figures = figures || !zero;
+            if (zero) row[col] = QString();
+            continue;
         }
-        for (int col : worked) {
-            if (col >= row.size() || row[col].isEmpty()) continue;
-            const bool figure = isFigureText(row[col]);
-            if (!figure && (row[col].trimmed().isEmpty() || !isNumberCell(row[col]))) continue;
-            const Decimal v = figure ? Decimal() : V::numericValue(row[col]);
-            const bool zero = figure ? row[col] == QLatin1String("0.00") : v.isZero();
-            const bool untaxed = zero && !figures && std::find(tax.begin(), tax.end(), col) != tax.end();
-            if (untaxed) row[col] = QString();
-            else if (!figure) row[col] = FigureText(v);
-        }
-        // The rebate of a row with a tax reads "0.00" when there is none.
-        if (!row[SD::IncomeTax].isEmpty() && row[SD::Rebate87A].isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
+        if (row.at(col).trimmed().isEmpty() || !isNumberCell(row.at(col))) continue;
+        const Decimal v = V::numericValue(row.at(col));
+        figures = figures || !v.isZero();
+        row[col] = v.isZero() ? QString() : FigureText(v);
     }
+    for (int col : worked_) {
+        if (col >= row.size() || row.at(col).isEmpty()) continue;
+        const bool figure = isFigureText(row.at(col));
+        if (!figure && (row.at(col).trimmed().isEmpty() || !isNumberCell(row.at(col)))) continue;
+        const Decimal v = figure ? Decimal() : V::numericValue(row.at(col));
+        const bool zero = figure ? row.at(col) == QLatin1String("0.00") : v.isZero();
+        const bool untaxed = zero && !figures && std::find(tax_.begin(), tax_.end(), col) != tax_.end();
+        if (untaxed) row[col] = QString();
+        else if (!figure) row[col] = FigureText(v);
+    }
+    // The rebate of a row with a tax reads "0.00" when there is none.
+    if (!row.at(SD::IncomeTax).isEmpty() && row.at(SD::Rebate87A).isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
+}
+
+void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
+    const PageWrittenCells written(yearEnd);
+    for (SalaryRow& row : rows) written.apply(row);
 }
 
 SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows, const Progress& progress,
-                               const std::function<void(const std::exception&)>& deductionRowFailure) {
+                               const std::function<void(const std::exception&)>& deductionRowFailure,
+                               const std::function<void(int index, SalaryRow& row)>& storedRow) {
     // The stored rows are read one at a time straight into their cells (the
     // row's serial, employee serial, code and record number, then every
     // loaded column); the employees' master rows and their year's tax
@@ -903,6 +913,7 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
                      codes.push_back(masterKey(row));
                      cells.fill(stored, row);
                      row[SD::SDRecNo] = stored.isNull(3) ? QStringLiteral("0") : stored.text(3);
+                     if (storedRow) storedRow(loaded - 1, row);
                  });
     if (loaded > 0) {
         std::vector<std::int64_t> asked = codes;

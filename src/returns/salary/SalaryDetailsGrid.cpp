@@ -374,47 +374,51 @@ void SalaryDetailsGrid::LoadSalaryPage() {
         shown.start();
         host_.showProgress(value, maximum);
     };
-    // The read fills the first half of the bar, the working of the rows
-    // the second.
-    int half = 0;
-    const Progress reading = [&progress, &half](int value, int maximum) {
-        half = maximum;
-        progress(value, 2 * maximum);
+    // Each stored row is shown as the page wrote it and worked as
+    // SetTotals_Salary works it while it is still the load's own and in
+    // hand, before the grid shares it (neither looks at the master cells
+    // the load fills in after): SetTotals_Salary(-1) then passes over every
+    // row still as worked here instead of working it again.
+    const int year = k.yearNumber();
+    const PageWrittenCells written(k.prevYear);
+    std::vector<std::vector<LimitedCell>> limited;
+    bool worked = true;   // false from a row whose totals failed: left to SetTotals_Salary
+    const auto storedRow = [&](int index, SalaryRow& row) {
+        written.apply(row);
+        if (!worked) return;
+        if (limited.size() <= size_t(index)) limited.resize(size_t(index) + 1);
+        try {
+            workRow(row, year, limited[size_t(index)]);
+        } catch (const std::exception&) {
+            worked = false;
+        }
     };
     SalarySource source = SalarySource::Seeded;
     try {
         LoadSalaryEmployees(c, k, rows);
         host_.showStatus(QStringLiteral("Loading..."));
         host_.showProgress(0, 0);
-        source = LoadSalaryDetails(c, k, rows, reading, [this](const std::exception& e) {
+        source = LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
             logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
-        });
-        if (source == SalarySource::Stored) ShowAsThePageWroteThem(rows, k.prevYear);
+        }, storedRow);
     } catch (...) {
         setRows(std::move(rows));   // what was filled stays
         host_.showStatus(QString());
         throw;
     }
-    if (source != SalarySource::Stored) {
+    if (source != SalarySource::Stored || !worked) {
         setRows(std::move(rows));
         host_.showStatus(QString());
         return;
     }
-    // The stored rows worked while they are the load's own, before the grid
-    // shares them: SetTotals_Salary(-1) then passes over every row still
-    // as worked here instead of working it again.
-    std::vector<std::vector<LimitedCell>> limited(rows.size());
+    // The rows after the stored ones (blank).
     try {
-        const int year = k.yearNumber();
-        const qint64 n = qint64(rows.size());
-        if (half <= 0) half = int(n);
-        for (qint64 i = 0; i < n; ++i) {
-            workRow(rows[size_t(i)], year, limited[size_t(i)]);
-            progress(half + int((i + 1) * half / n), 2 * half);
+        for (size_t i = limited.size(); i < rows.size(); ++i) {
+            limited.emplace_back();
+            workRow(rows[i], year, limited.back());
         }
-    } catch (const std::exception& e) {
-        logError(QString::fromUtf8(e.what()), " - SetTotals");
-        setRows(std::move(rows));   // worked again by the totals, row by row
+    } catch (const std::exception&) {
+        setRows(std::move(rows));
         host_.showStatus(QString());
         return;
     }
