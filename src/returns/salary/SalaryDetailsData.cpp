@@ -821,7 +821,9 @@ bool isFigureText(const QString& t) {
     const QChar* p = t.constData();
     qsizetype i = p[0] == u'-' ? 1 : 0;
     const qsizetype point = n - 3;
-    if (point <= i || p[point] != u'.') return false;
+    // Whole rupees of at most 14 digits, well within what an amount holds
+    // (a longer text is read the long way, as before).
+    if (point <= i || point - i > 14 || p[point] != u'.') return false;
     if (p[i] == u'0' && point != i + 1) return false;   // a leading zero
     for (qsizetype k = i; k < n; ++k)
         if (k != point && (p[k] < u'0' || p[k] > u'9')) return false;
