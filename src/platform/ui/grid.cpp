@@ -633,6 +633,21 @@ bool typesSomething(const QKeyEvent* e) {
     }
 }
 
+// The grid's column header. Where its height is fixed (the height set, or
+// what the wrapped headings need), the view lays it out at that height
+// whatever its size hint says: the hint is that height, not the height of
+// every heading's text laid out again at each layout of the view (a page of
+// 130 wrapped headings shown after a load paid for it several times).
+class FlexHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return QSize(defaultSectionSize(), minimumHeight());
+        return QHeaderView::sizeHint();
+    }
+};
+
 // The cell editors' default text box: a key it does not use goes no further.
 // The box lies on the grid's viewport, and Qt hands a key a widget leaves to
 // its parent, so without this a key the box passed over (a control character)
@@ -655,6 +670,7 @@ protected:
 // --- FlexGrid --------------------------------------------------------------
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+    setHorizontalHeader(new FlexHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(model_, this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
