@@ -1071,8 +1071,14 @@ bool Corr24Pages::CheckDupSDRecNo() {
 
 void Corr24Pages::SetTotals_Salary(bool wholeGrid) {
     try {
-        SetCorr24SalaryTotals(*w_.flxSal, wholeGrid ? -1 : w_.flxSal->Row(), int(whole(w_.CurPrevYear)));
-        if (salary_) salary_->ShowSalaryTotals();
+        // The salary page's own pass: each row's figures with the looks of
+        // what its regime counts, as an entry works them.
+        if (salary_ && w_.flxSal->Cols() >= Corr24Sal::Count) {
+            salary_->SetTotals_Salary(wholeGrid ? -1 : w_.flxSal->Row());   // with the totals under the grid
+        } else {
+            SetCorr24SalaryTotals(*w_.flxSal, wholeGrid ? -1 : w_.flxSal->Row(), int(whole(w_.CurPrevYear)));
+            if (salary_) salary_->ShowSalaryTotals();
+        }
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetTotals_Salary"));
     }

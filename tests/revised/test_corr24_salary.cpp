@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -494,6 +495,43 @@ TEST_F(Corr24Salary, TheSalaryTabLoadsSavesAndFindsItsRowsAgain) {
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::SRNO), QStringLiteral("1"));
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
     EXPECT_EQ(w->flxSal->TextMatrix(2, S::DNAME), QString());
+}
+
+// Correction rows of both regimes opened by the Salary button: each
+// claimed cell shows, from the load on, the look and blank figure of what
+// its row's regime counts, as an entry into the row shows them (a new-regime
+// house rent exemption grey, an old-regime standard deduction left blank
+// counting the year's 50,000).
+TEST_F(Corr24Salary, TheOpenedTabShowsWhatEachRowsRegimeCounts) {
+    fileHeader();
+    db().execute(QStringLiteral(
+        "INSERT INTO [24_Salary_Trans_CORR] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, Updt_Code, AmtSal, AmtHRA, "
+        "Ded16_4, WhthrOptTx_1115BAC, SDRecNo, RowNo) VALUES "
+        "(1, 501, 70000, '2024', 4, 'Add', 800000, 40000, NULL, 'No', 1, 1), "
+        "(2, 502, 70000, '2024', 4, 'Add', 500000, NULL, NULL, 'Yes', 2, 2)"));
+    Dialogs d;
+    toSalary();
+    FlexGrid* g = w->flxSal;
+    ASSERT_EQ(g->TextMatrix(1, S::DNAME), QStringLiteral("ASHA RAO"));
+    ASSERT_EQ(g->TextMatrix(2, S::DNAME), QStringLiteral("VIJAY SHAH"));
+    const QColor notCounted(128, 128, 128), countedBlank(0, 102, 153);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const QStringList cells = g->rowCells(r);
+        const auto limited = tds::salary::LimitedCells(cells, 2024, Corr24SalColumnOf);
+        for (int col : tds::salary::ClaimedCells(Corr24SalColumnOf)) {
+            auto it = std::find_if(limited.begin(), limited.end(),
+                                   [&](const tds::salary::LimitedCell& l) { return l.col == col; });
+            EXPECT_EQ(g->CellForeColor(r, col), it == limited.end() ? QColor() : it->blank ? countedBlank : notCounted)
+                << "column " << col;
+            EXPECT_EQ(g->CellBlankText(r, col),
+                      it != limited.end() && it->blank ? tds::salary::FigureText(it->counted) : QString())
+                << "column " << col;
+        }
+    }
+    EXPECT_EQ(g->CellForeColor(1, Corr24SalColumnOf(SD::HRA10_13A)), notCounted);
+    EXPECT_EQ(g->CellForeColor(2, Corr24SalColumnOf(SD::Ded16_ia)), countedBlank);
+    EXPECT_EQ(g->CellBlankText(2, Corr24SalColumnOf(SD::Ded16_ia)), QStringLiteral("50000.00"));
 }
 
 TEST_F(Corr24Salary, TheGridGrowsWithItsRowsAndAFailedLoadShowsNothing) {

@@ -164,6 +164,16 @@ private:
                       blocks_.end());
     }
 
+public:
+    // Whether any cell of row r holds a value (a single cell or a block).
+    bool anyInRow(int r) const {
+        if (count_ > 0 && r >= 0 && size_t(r) < rows_.size() && !rows_[size_t(r)].empty()) return true;
+        for (const Block& b : blocks_)
+            if (r >= b.r1 && r <= b.r2) return true;
+        return false;
+    }
+
+private:
     std::vector<Row> rows_;   // by grid row, up to the last row holding a cell
     size_t count_ = 0;        // cells held
     std::vector<Block> blocks_;
@@ -640,6 +650,21 @@ bool typesSomething(const QKeyEvent* e) {
     }
 }
 
+// The grid's column header. Where its height is fixed (the height set, or
+// what the wrapped headings need), the view lays it out at that height
+// whatever its size hint says: the hint is that height, not the height of
+// every heading's text laid out again at each layout of the view (a page of
+// 130 wrapped headings shown after a load paid for it several times).
+class FlexHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return QSize(defaultSectionSize(), minimumHeight());
+        return QHeaderView::sizeHint();
+    }
+};
+
 // The cell editors' default text box: a key it does not use goes no further.
 // The box lies on the grid's viewport, and Qt hands a key a widget leaves to
 // its parent, so without this a key the box passed over (a control character)
@@ -662,6 +687,7 @@ protected:
 // --- FlexGrid --------------------------------------------------------------
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+    setHorizontalHeader(new FlexHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(model_, this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -1183,6 +1209,10 @@ void FlexGrid::setCellBlankText(int row, int col, const QString& text) {
 QString FlexGrid::CellBlankText(int row, int col) const {
     const QString* t = model_->blankText_.get(row, col);
     return t ? *t : QString();
+}
+
+bool FlexGrid::RowHasForeOrBlankText(int row) const {
+    return model_->fore_.anyInRow(row) || model_->blankText_.anyInRow(row);
 }
 
 // Painting -----------------------------------------------------------------

@@ -181,6 +181,10 @@ public:
     // ""); "" for nothing. A typed text shows instead.
     void setCellBlankText(int row, int col, const QString& text);
     QString CellBlankText(int row, int col) const;
+    // Whether a cell of the row has a fore colour or a blank text set (a
+    // load setting the looks of thousands of rows passes over a row that
+    // has none and needs none).
+    bool RowHasForeOrBlankText(int row) const;
 
     // Geometry and scrolling. cellRect is in this widget's pixels (row 0: its
     // header cell); empty when the cell is hidden or not laid out.

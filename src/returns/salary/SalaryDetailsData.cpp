@@ -730,12 +730,17 @@ void StoredSalaryCells::fill(const db::RowView& values, QStringList& row) const 
     const size_t count = size_t(values.count());
     for (const Step& s : steps_) {
         if (s.field >= count || s.col >= row.size()) continue;
-        // A text cell straight from the result: the same text without a
-        // value; a NULL is an empty cell in every other form.
+        // A NULL is an empty cell in every form (most stored columns are
+        // NULL: a cell already empty is left as it is); a text cell comes
+        // straight from the result, the same text without a value.
         const int field = int(s.field);
-        if (Conv(s.conv) == Conv::Text) row[s.col] = values.text(field);
-        else if (values.isNull(field)) row[s.col] = QString();
-        else row[s.col] = convertedCell(values.value(field), Conv(s.conv));
+        if (values.isNull(field)) {
+            if (!row.at(s.col).isEmpty()) row[s.col] = QString();
+        } else if (Conv(s.conv) == Conv::Text) {
+            row[s.col] = values.text(field);
+        } else {
+            row[s.col] = convertedCell(values.value(field), Conv(s.conv));
+        }
     }
 }
 
@@ -805,7 +810,28 @@ bool LoadSalaryEmployees(db::Connection& c, const StatementKey& key, SalaryRows&
     return true;
 }
 
-void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
+namespace {
+// Whether a cell holds a figure as FigureText writes it ("-12.50", "0.00":
+// no blank, no leading zero, two decimals, never "-0.00"): such a text is
+// already what the page shows of its value, zero only as "0.00". A load's
+// amounts are nearly all of this form.
+bool isFigureText(const QString& t) {
+    const qsizetype n = t.size();
+    if (n < 4) return false;
+    const QChar* p = t.constData();
+    qsizetype i = p[0] == u'-' ? 1 : 0;
+    const qsizetype point = n - 3;
+    // Whole rupees of at most 14 digits, well within what an amount holds
+    // (a longer text is read the long way, as before).
+    if (point <= i || point - i > 14 || p[point] != u'.') return false;
+    if (p[i] == u'0' && point != i + 1) return false;   // a leading zero
+    for (qsizetype k = i; k < n; ++k)
+        if (k != point && (p[k] < u'0' || p[k] > u'9')) return false;
+    return !(i == 1 && t == QLatin1String("-0.00"));
+}
+} // namespace
+
+PageWrittenCells::PageWrittenCells(const QString& yearEnd) {
     const SalaryTaxColumns t = SalaryTaxColumns::regular();
     // Every loaded figure as the page shows it typed or worked: two
     // decimals. The tax the page works out and the year's tax deducted it
@@ -813,40 +839,56 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     // figure at all had no tax to work: blank); the file keeps an entry
     // cell left blank as 0, so the other amounts show blank when zero (the
     // page works its own figures again from them).
-    std::vector<int> worked = TaxCells(yearEnd, t);
-    worked.push_back(SD::TDSYear);
-
-    std::vector<int> entries;
+    worked_ = TaxCells(yearEnd, t);
+    worked_.push_back(SD::TDSYear);
     for (const StoreMap& m : kStore)
         if (m.load == Conv::Amount && m.col >= 0 && m.col != SD::YearTDS &&
-            std::find(worked.begin(), worked.end(), m.col) == worked.end())
-            entries.push_back(m.col);
-    const std::vector<int> tax = TaxCells(yearEnd, t);
-    for (SalaryRow& row : rows) {
-        // A row without a figure had no tax to work: its nil tax is blank.
-        bool figures = false;
-        // Most of a row's cells are empty: passed over before any parsing.
-        for (int col : entries) {
-            if (col >= row.size() || row[col].isEmpty() || row[col].trimmed().isEmpty() || !isNumberCell(row[col]))
-                continue;
-            const Decimal v = V::numericValue(row[col]);
-            figures = figures || !v.isZero();
-            row[col] = v.isZero() ? QString() : FigureText(v);
+            std::find(worked_.begin(), worked_.end(), m.col) == worked_.end())
+            entries_.push_back(m.col);
+    tax_ = TaxCells(yearEnd, t);
+}
+
+void PageWrittenCells::apply(SalaryRow& row) const {
+    // A row without a figure had no tax to work: its nil tax is blank.
+    bool figures = false;
+    // Most of a row's cells are empty: passed over before any parsing. A
+    // cell already in the figure's form keeps its text (its zero is
+    // "0.00"); any other is read and written again.
+    for (int col : entries_) {
+        if (col >= row.size() || row.at(col).isEmpty()) continue;
+        if (isFigureText(row.at(col))) {
+            const bool zero = row.at(col) == QLatin1String("0.00");
+            figures = figures || !zero;
+            if (zero) row[col] = QString();
+            continue;
         }
-        for (int col : worked) {
-            if (col >= row.size() || row[col].isEmpty() || row[col].trimmed().isEmpty() || !isNumberCell(row[col]))
-                continue;
-            const Decimal v = V::numericValue(row[col]);
-            const bool untaxed = v.isZero() && !figures && std::find(tax.begin(), tax.end(), col) != tax.end();
-            row[col] = untaxed ? QString() : FigureText(v);
-        }
-        // The rebate of a row with a tax reads "0.00" when there is none.
-        if (!row[SD::IncomeTax].isEmpty() && row[SD::Rebate87A].isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
+        if (row.at(col).trimmed().isEmpty() || !isNumberCell(row.at(col))) continue;
+        const Decimal v = V::numericValue(row.at(col));
+        figures = figures || !v.isZero();
+        row[col] = v.isZero() ? QString() : FigureText(v);
     }
+    for (int col : worked_) {
+        if (col >= row.size() || row.at(col).isEmpty()) continue;
+        const bool figure = isFigureText(row.at(col));
+        if (!figure && (row.at(col).trimmed().isEmpty() || !isNumberCell(row.at(col)))) continue;
+        const Decimal v = figure ? Decimal() : V::numericValue(row.at(col));
+        const bool zero = figure ? row.at(col) == QLatin1String("0.00") : v.isZero();
+        const bool untaxed = zero && !figures && std::find(tax_.begin(), tax_.end(), col) != tax_.end();
+        if (untaxed) row[col] = QString();
+        else if (!figure) row[col] = FigureText(v);
+    }
+    // The rebate of a row with a tax reads "0.00" when there is none.
+    if (!row.at(SD::IncomeTax).isEmpty() && row.at(SD::Rebate87A).isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
+}
+
+void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
+    const PageWrittenCells written(yearEnd);
+    for (SalaryRow& row : rows) written.apply(row);
 }
 
 SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows, const Progress& progress,
-                               const std::function<void(const std::exception&)>& deductionRowFailure) {
+                               const std::function<void(const std::exception&)>& deductionRowFailure,
+                               const std::function<void(int index, SalaryRow& row)>& storedRow) {
     // The stored rows are read one at a time straight into their cells (the
     // row's serial, employee serial, code and record number, then every
     // loaded column); the employees' master rows and their year's tax
@@ -873,6 +915,7 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
                      codes.push_back(masterKey(row));
                      cells.fill(stored, row);
                      row[SD::SDRecNo] = stored.isNull(3) ? QStringLiteral("0") : stored.text(3);
+                     if (storedRow) storedRow(loaded - 1, row);
                  });
     if (loaded > 0) {
         std::vector<std::int64_t> asked = codes;
@@ -1032,16 +1075,37 @@ const std::vector<ClaimCell>& claimCells() {
 
 int placed(const TargetColumn& target, int sdCol) { return target ? target(sdCol) : sdCol; }
 
+// The tax module's rules of a year end and regime flag that every row of a
+// page asks (the regime it is taxed under, the most of its standard
+// deduction): rules of the year's table alone, asked once a year.
+struct RegimeRules {
+    bool onNew = false;
+    Decimal standardMost;   // -1: no limit
+};
+const RegimeRules& regimeRules(int yearEnd, int flag) {
+    thread_local int year = std::numeric_limits<int>::min();
+    thread_local std::array<std::optional<RegimeRules>, 2> known;
+    if (year != yearEnd) {
+        year = yearEnd;
+        known = {};
+    }
+    std::optional<RegimeRules>& k = known[flag ? 1 : 0];
+    if (!k) {
+        const QString y = QString::number(yearEnd);
+        const double most = modTax::StandardDeductionLimit(y, flag);
+        k = RegimeRules{modTax::OnNewRegime(y, flag), most < 0 ? Decimal(-1) : Decimal::fromDouble(most)};
+    }
+    return *k;
+}
+
 bool onNewRegime(const QStringList& row, int yearEnd, const TargetColumn& target) {
-    return modTax::OnNewRegime(QString::number(yearEnd), RegimeFlag(row, placed(target, SD::Regime)));
+    return regimeRules(yearEnd, RegimeFlag(row, placed(target, SD::Regime))).onNew;
 }
 
 // The year's limit of the standard deduction for the row's regime (-1: no
 // limit).
 Decimal standardDeductionLimit(const QStringList& row, int yearEnd, const TargetColumn& target) {
-    const double most =
-        modTax::StandardDeductionLimit(QString::number(yearEnd), RegimeFlag(row, placed(target, SD::Regime)));
-    return most < 0 ? Decimal(-1) : Decimal::fromDouble(most);
+    return regimeRules(yearEnd, RegimeFlag(row, placed(target, SD::Regime))).standardMost;
 }
 
 // The salary of the year the standard deduction is measured against: the
@@ -1333,15 +1397,54 @@ Decimal Deduction80CCC(const Decimal& typed, int yearEnd) {
 }
 
 namespace {
+// Whether a cell's text is empty or blanks only (what trimmed() leaves
+// empty), read in place.
+bool blankText(const QString& t) {
+    for (const QChar c : t)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+// The cell made to read FigureText(v) (blank where `worked` is false),
+// written only where it reads otherwise: a row worked again unchanged keeps
+// its cells, and one shared with the grid stays shared.
+void putFigure(SalaryRow& row, int col, const Decimal& v, bool worked = true) {
+    const QString& cell = row.at(col);
+    if (!worked) {
+        if (!cell.isEmpty()) row[col] = QString();
+        return;
+    }
+    // Decimal::toString(2), written from the right into a buffer.
+    const std::int64_t units = v.roundHalfAway(2).units();
+    const bool neg = units < 0;
+    std::uint64_t u = neg ? 0ull - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t whole = u / std::uint64_t(Decimal::kUnit);
+    std::uint64_t frac = (u % std::uint64_t(Decimal::kUnit)) / 100;
+    char16_t buf[32];
+    char16_t* const end = buf + std::size(buf);
+    char16_t* p = end;
+    *--p = char16_t(u'0' + frac % 10);
+    *--p = char16_t(u'0' + frac / 10);
+    *--p = u'.';
+    do {
+        *--p = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (neg) *--p = u'-';
+    const QStringView text(p, end - p);
+    if (cell == text) return;
+    row[col] = text.toString();
+}
+
 template <typename Amount> void set80CFamily(SalaryRow& row, const SalaryArithmetic& a, const Amount& n) {
     // Worked where one of the family's cells holds an entry or counts what
     // the law gives left blank; blank else.
     bool worked = false;
     for (int col : {a.c80, a.ccc80, a.ccd80, a.cch80, a.cch1_80})
-        worked = worked || (col >= 0 && (!row[col].trimmed().isEmpty() || !n(col).isZero()));
+        worked = worked || (col >= 0 && (!blankText(row.at(col)) || !n(col).isZero()));
     const Decimal family = n(a.c80) + n(a.ccc80) + n(a.ccd80) + n(a.cch80) + n(a.cch1_80);
-    row[a.cce80] = worked ? FigureText(family) : QString();
-    row[a.c80Family] = worked ? FigureText(family <= Decimal(kFamilyLimit) ? family : Decimal(kFamilyLimit)) : QString();
+    putFigure(row, a.cce80, family, worked);
+    putFigure(row, a.c80Family, family <= Decimal(kFamilyLimit) ? family : Decimal(kFamilyLimit), worked);
 }
 } // namespace
 
@@ -1370,7 +1473,7 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a, st
     // blank one that counts what the law gives.
     auto given = [&](int col) {
         if (col < 0) return false;
-        if (!row[col].trimmed().isEmpty()) return true;
+        if (!blankText(row.at(col))) return true;
         for (const LimitedCell& l : limited)
             if (l.col == col) return !l.counted.isZero();
         return false;
@@ -1379,8 +1482,7 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a, st
     // blank only where none of the cells it is worked from holds anything.
     auto figure = [&](int col, const Decimal& v, std::initializer_list<int> from) {
         if (col < 0) return;
-        const bool worked = std::any_of(from.begin(), from.end(), given);
-        row[col] = worked ? FigureText(v) : QString();
+        putFigure(row, col, v, std::any_of(from.begin(), from.end(), given));
     };
     figure(a.currEmplrSal, n(a.sal17_1) + n(a.perq17_2) + n(a.profit17_3), {a.sal17_1, a.perq17_2, a.profit17_3});
     figure(a.sec10Total,
@@ -1427,7 +1529,7 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a, st
            {a.taxPayable, a.relief89, y >= 2019 ? a.rebate87A : -1, a.taxableIncome});
     figure(a.totalTDS, n(a.tdsYear) + n(a.prevEmplrTDS) + n(a.safTax), {a.tdsYear, a.prevEmplrTDS, a.safTax});
     figure(a.shortfall, n(a.netTax) - n(a.totalTDS), {a.netTax, a.totalTDS});
-    if (a.saf < 0 || row[a.saf] == QLatin1String("Yes"))
+    if (a.saf < 0 || row.at(a.saf) == QLatin1String("Yes"))
         figure(a.grossInclSAF, n(a.grossTotal) + n(a.safRepaid), {a.grossTotal, a.safRepaid});
 }
 

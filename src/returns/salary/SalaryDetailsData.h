@@ -81,14 +81,27 @@ enum class SalarySource {
 // The stored rows' cells as the page wrote them before they were stored: an
 // amount nobody entered (a stored zero) blank, the tax in whole rupees.
 void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd);
+// The same, one row at a time (a load does it to each row as it comes).
+class PageWrittenCells {
+public:
+    explicit PageWrittenCells(const QString& yearEnd);
+    void apply(SalaryRow& row) const;
+
+private:
+    std::vector<int> entries_, worked_, tax_;
+};
 // Fills the rows from the stored salary rows (in the order the page stored
 // them), or hands over to
 // LoadDeducteeDetails_Salary, or completes the seeded rows. A failure of the
 // deduction-row load goes to `deductionRowFailure` when given (the rows
-// loaded so far stay) and is thrown otherwise.
+// loaded so far stay) and is thrown otherwise. `storedRow`, when given, is
+// called with each stored row (and its index) as soon as the row holds its
+// stored cells, before its master cells (PAN, name, category) and the
+// year's tax deducted (column 100) are filled in.
 SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows,
                                const Progress& progress = {},
-                               const std::function<void(const std::exception&)>& deductionRowFailure = {});
+                               const std::function<void(const std::exception&)>& deductionRowFailure = {},
+                               const std::function<void(int index, SalaryRow& row)>& storedRow = {});
 // Replaces the rows by the quarter's deduction rows whose salary is not 0,
 // in challan order.
 void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, SalaryRows& rows,

@@ -238,7 +238,8 @@ SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetail
     : QObject(parent ? parent : controls.grid), host_(host), layout_(std::move(layout)), grid_(controls.grid),
       editor_(controls.editor),
       tip_(controls.tip), tipLabel_(controls.tipLabel), clearEntries_(controls.clearEntries),
-      totalSalary_(controls.totalSalary), totalTaxable_(controls.totalTaxable) {
+      totalSalary_(controls.totalSalary), totalTaxable_(controls.totalTaxable),
+      claimed_(layout_.arithmetic.regime >= 0 ? ClaimedCells(layout_.arithmetic.target) : std::vector<int>{}) {
     host_.grid = grid_;
     if (!editor_) editor_ = new tds::ui::CellEditor(grid_);
     if (!tip_) {
@@ -297,6 +298,7 @@ void SalaryDetailsGrid::logError(const std::exception& e, const char* place) con
 // ---------------------------------------------------------------- layout
 
 void SalaryDetailsGrid::SetSal_GrdCols() {
+    worked_.clear();
     try {
         grid_->clear();
         grid_->setFixedCols(0);
@@ -347,6 +349,7 @@ SalaryRows SalaryDetailsGrid::rows() const {
 }
 
 void SalaryDetailsGrid::setRows(SalaryRows rows) {
+    worked_.clear();
     std::vector<QStringList> data(rows.begin(), rows.end());
     grid_->setData(std::move(data));
 }
@@ -371,51 +374,110 @@ void SalaryDetailsGrid::LoadSalaryPage() {
         shown.start();
         host_.showProgress(value, maximum);
     };
+    // Each stored row is shown as the page wrote it and worked as
+    // SetTotals_Salary works it while it is still the load's own and in
+    // hand, before the grid shares it (neither looks at the master cells
+    // the load fills in after): SetTotals_Salary(-1) then passes over every
+    // row still as worked here instead of working it again.
+    const int year = k.yearNumber();
+    const PageWrittenCells written(k.prevYear);
+    std::vector<std::vector<LimitedCell>> limited;
+    bool worked = true;   // false from a row whose totals failed: left to SetTotals_Salary
+    const auto storedRow = [&](int index, SalaryRow& row) {
+        written.apply(row);
+        if (!worked) return;
+        if (limited.size() <= size_t(index)) limited.resize(size_t(index) + 1);
+        try {
+            workRow(row, year, limited[size_t(index)]);
+        } catch (const std::exception&) {
+            worked = false;
+        }
+    };
+    SalarySource source = SalarySource::Seeded;
     try {
         LoadSalaryEmployees(c, k, rows);
         host_.showStatus(QStringLiteral("Loading..."));
         host_.showProgress(0, 0);
-        if (LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
-                logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
-            }) == SalarySource::Stored)
-            ShowAsThePageWroteThem(rows, k.prevYear);
+        source = LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
+            logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
+        }, storedRow);
     } catch (...) {
         setRows(std::move(rows));   // what was filled stays
         host_.showStatus(QString());
         throw;
     }
-    setRows(std::move(rows));
+    if (source != SalarySource::Stored || !worked) {
+        setRows(std::move(rows));
+        host_.showStatus(QString());
+        return;
+    }
+    // The rows after the stored ones (blank).
+    try {
+        for (size_t i = limited.size(); i < rows.size(); ++i) {
+            limited.emplace_back();
+            workRow(rows[i], year, limited.back());
+        }
+    } catch (const std::exception&) {
+        setRows(std::move(rows));
+        host_.showStatus(QString());
+        return;
+    }
+    setRows(rows);
+    worked_ = std::move(rows);
+    for (size_t i = 0; i < limited.size(); ++i) showLooks(int(i) + 1, limited[i]);
     host_.showStatus(QString());
 }
 
 // ---------------------------------------------------------------- computation
 
+void SalaryDetailsGrid::workRow(SalaryRow& cells, int year, std::vector<LimitedCell>& limited) const {
+    if (cells.size() < layout_.columns) cells.resize(layout_.columns);
+    SetTotal_SalaryDetails(cells, year, layout_.arithmetic, limited);
+}
+
+// A figure typed that the row's regime does not count in full shows in grey;
+// what a blank cell counts shows in a look of its own, the cell's text
+// staying blank. Each has its tip.
+void SalaryDetailsGrid::showLooks(int r, const std::vector<LimitedCell>& limited) {
+    if (claimed_.empty()) return;
+    if (!grid_->RowHasForeOrBlankText(r)) {
+        // Every cell plain: only those the regime limits take a look.
+        for (const LimitedCell& l : limited) {
+            grid_->setCellForeColor(r, l.col, l.blank ? kCountedBlankText : kNotCountedText);
+            if (l.blank) grid_->setCellBlankText(r, l.col, FigureText(l.counted));
+        }
+        return;
+    }
+    for (int col : claimed_) {
+        auto it = std::find_if(limited.begin(), limited.end(), [&](const LimitedCell& l) { return l.col == col; });
+        const bool grey = it != limited.end();
+        const QColor look = !grey ? QColor() : it->blank ? kCountedBlankText : kNotCountedText;
+        if (grid_->CellForeColor(r, col) != look) grid_->setCellForeColor(r, col, look);
+        const QString shown = grey && it->blank ? FigureText(it->counted) : QString();
+        if (grid_->CellBlankText(r, col) != shown) grid_->setCellBlankText(r, col, shown);
+    }
+}
+
 void SalaryDetailsGrid::SetTotals_Salary(int row) {
     if (row == 0) return;
     try {
         const int year = key().yearNumber();
-        const std::vector<int> claimed =
-            layout_.arithmetic.regime >= 0 ? ClaimedCells(layout_.arithmetic.target) : std::vector<int>{};
         std::vector<LimitedCell> limited;
         auto one = [&](int r) {
             SalaryRow cells = rowAt(r);
-            SetTotal_SalaryDetails(cells, year, layout_.arithmetic, limited);
+            workRow(cells, year, limited);
             writeRow(r, cells);
-            // A figure typed that the row's regime does not count in full
-            // shows in grey; what a blank cell counts shows in a look of its
-            // own, the cell's text staying blank. Each has its tip.
-            if (claimed.empty()) return;
-            for (int col : claimed) {
-                auto it = std::find_if(limited.begin(), limited.end(), [&](const LimitedCell& l) { return l.col == col; });
-                const bool grey = it != limited.end();
-                const QColor look = !grey ? QColor() : it->blank ? kCountedBlankText : kNotCountedText;
-                if (grid_->CellForeColor(r, col) != look) grid_->setCellForeColor(r, col, look);
-                const QString shown = grey && it->blank ? FigureText(it->counted) : QString();
-                if (grid_->CellBlankText(r, col) != shown) grid_->setCellBlankText(r, col, shown);
-            }
+            showLooks(r, limited);
         };
         if (row == -1) {
-            for (int r = 1; r < grid_->Rows(); ++r) one(r);
+            // A row the load worked and nothing has written since (it still
+            // shares its cells with the load's) is as this would work it.
+            const std::vector<SalaryRow> worked = std::move(worked_);
+            worked_.clear();
+            for (int r = 1; r < grid_->Rows(); ++r) {
+                if (size_t(r - 1) < worked.size() && grid_->rowCells(r).isSharedWith(worked[size_t(r - 1)])) continue;
+                one(r);
+            }
         } else if (row > 0 && row < grid_->Rows()) {
             one(row);
         }

@@ -177,8 +177,11 @@ public:
     // Empties the grid and lays out its 130 columns and 20 rows.
     void SetSal_GrdCols();
     // Fills the laid-out grid: the deductor's employees, then the stored
-    // rows, or the quarter's deduction rows. A failure is thrown (the rows
-    // filled so far stay), so that the caller can stop entering the page.
+    // rows, or the quarter's deduction rows. Stored rows come with their
+    // derived columns and looks worked as SetTotals_Salary works them (in
+    // one pass over the rows before they go into the grid): the next
+    // SetTotals_Salary(-1) works only the rows written since. A failure is thrown (the rows filled so far stay), so
+    // that the caller can stop entering the page.
     void LoadSalaryPage();
 
     // ---- rows
@@ -189,8 +192,9 @@ public:
     void writeRow(int row, const SalaryRow& cells);
 
     // ---- computation
-    // Brings the derived columns of a row up to date; -1 every row, 0 none;
-    // then the totals under the grid.
+    // Brings the derived columns of a row up to date, with the looks of the
+    // cells its regime counts at less than entered or counts left blank;
+    // -1 every row, 0 none; then the totals under the grid.
     void SetTotals_Salary(int row);
     // The totals under the grid, of every row as it stands: the total
     // salary and the total taxable income.
@@ -276,6 +280,12 @@ private:
     void logError(const QString& message, const char* place) const;
     void logError(const std::exception& e, const char* place) const;
     StatementKey key() const { return host_.statement(); }
+    // What SetTotals_Salary does to a row, in two halves: its derived
+    // columns worked (giving back what its regime counts of its claimed
+    // cells), and those cells' looks and blank figures shown in grid row r.
+    // A load works its rows before they go into the grid, then shows them.
+    void workRow(SalaryRow& cells, int year, std::vector<LimitedCell>& limited) const;
+    void showLooks(int r, const std::vector<LimitedCell>& limited);
 
     bool modeEmpty(int row) const;
     // A row being entered: with its mode where the grid has modes, else one
@@ -294,6 +304,13 @@ private:
     QPointer<QLabel> tipLabel_;
     QPointer<QCheckBox> clearEntries_;
     QPointer<QLabel> totalSalary_, totalTaxable_;
+    // The cells the regime's rule looks at (none where the layout has no
+    // regime): the cells whose looks showLooks sets.
+    const std::vector<int> claimed_;
+    // The rows as the load worked them, sharing their cells with the grid's
+    // until one is written; given up by the next SetTotals_Salary(-1) and
+    // by any new layout or rows.
+    std::vector<SalaryRow> worked_;
     QStringList copiedRow_;
     TaxBefore copiedTax_;
     int listRow_ = -1, listCol_ = -1;   // the cell a list is editing

@@ -604,3 +604,41 @@ TEST_F(SalarySaveTest, ThePageOpenedShowsWhatTheRowRoutinesWorkOfEachRow) {
     EXPECT_EQ(w.grid->CellForeColor(1, SD::Ded16_ia), countedBlank);
     EXPECT_EQ(w.grid->CellForeColor(1, SD::Sal17_1), QColor());
 }
+
+// The totals of every row after a load work the rows written since it (a
+// cell put in by an import, as by any writer) and pass over the others,
+// which show what the load worked of them.
+TEST_F(SalarySaveTest, TheTotalsOfEveryRowAfterALoadWorkEachRowWrittenSince) {
+    const StatementKey k2025{5, QStringLiteral("2025"), 4};
+    DIZO_Main::PrevEnd = QStringLiteral("2025");
+    deductor(5);
+    employee(21, 5, QStringLiteral("A Old"), QStringLiteral("M"), QStringLiteral("AAAPZ1000Z"));
+    employee(22, 5, QStringLiteral("B New"), QStringLiteral("M"), QStringLiteral("AAAPZ1001Z"));
+    {
+        PageWindow w(db, k2025);
+        w.page->LoadSalaryPage();
+        w.grid->setTextMatrix(1, SD::Regime, QStringLiteral("Yes"));
+        w.grid->setTextMatrix(1, SD::Sal17_1, QStringLiteral("600000.00"));
+        w.grid->setTextMatrix(2, SD::Regime, QStringLiteral("No"));
+        w.grid->setTextMatrix(2, SD::Sal17_1, QStringLiteral("700000.00"));
+        w.page->SetTotals_Salary(-1);
+        ASSERT_TRUE(w.page->SaveSalaryDetails());
+    }
+    PageWindow w(db, k2025);
+    w.page->LoadSalaryPage();
+    EXPECT_EQ(w.cell(1, SD::TotalSalary), QStringLiteral("600000.00"));   // worked by the load
+    EXPECT_EQ(w.grid->CellBlankText(1, SD::Ded16_ia), QStringLiteral("50000.00"));
+    w.grid->setTextMatrix(1, SD::Sal17_1, QStringLiteral("40000.00"));
+    w.grid->setTextMatrix(2, SD::HRA10_13A, QStringLiteral("30000.00"));
+    w.page->SetTotals_Salary(-1);
+    EXPECT_EQ(w.cell(1, SD::CurrEmplrSal), QStringLiteral("40000.00"));
+    EXPECT_EQ(w.cell(1, SD::TotalSalary), QStringLiteral("40000.00"));
+    EXPECT_EQ(w.grid->CellBlankText(1, SD::Ded16_ia), QStringLiteral("40000.00"));   // the salary, below the most
+    EXPECT_EQ(w.grid->CellForeColor(2, SD::HRA10_13A), QColor(128, 128, 128));        // the new regime's
+    EXPECT_EQ(w.cell(2, SD::Sec10Total), QStringLiteral("0.00"));   // counted at nothing
+    for (int r = 1; r <= 2; ++r) {
+        SalaryRow worked = w.page->rowAt(r);
+        tds::salary::SetTotal_SalaryDetails(worked, 2025);
+        for (int c = 0; c < SD::Count; ++c) EXPECT_EQ(w.cell(r, c), worked.value(c)) << "row " << r << " column " << c;
+    }
+}
