@@ -4,10 +4,11 @@
 // folder's main database), the frame of the bulk insert baselines, the
 // baselines timed beside the work measured (a plain select of every column
 // as text, the same number of bytes written to a file), grid rows built
-// from their filled cells, and the printed line of a time beside its
-// baseline.
+// from their filled cells, the printed line of a time beside its
+// baseline, and the process's resident memory.
 // A folder without a CMakeLists.txt, so no benchmark of its own.
 #include <sqlite3.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -133,6 +135,14 @@ inline void printBesideBaseline(int whatWidth, const char* what, const Series& j
     const Ratio r = ratioOf(job, base);
     std::printf("  %-*s %8.1f ms   %s %*.1f ms   x%.1f   (spread x%.2f-%.2f over %d runs)\n", whatWidth, what, job.ms(),
                 baseline, msWidth, base.ms(), r.ofMedians, r.lowest, r.highest, r.runs);
+}
+
+// The process's resident memory, in MB.
+inline double residentMb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 // Every column of the rows sql selects, read as text; says so when it

@@ -21,17 +21,12 @@ using namespace tds::nonsalary;
 using tds::ui::FlexGrid;
 
 namespace {
+
+using tds::bench::residentMb;
+
 const int kRows = tds::bench::benchSize(100000, 200);
 const int kChallans = tds::bench::benchSize(50, 2);
 const int kDeductees = tds::bench::benchSize(5000, 20);
-
-// The process's resident memory, in MB.
-double residentMb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 // The highest resident memory since the last resetPeak(), in MB.
 void resetPeak() {

@@ -46,16 +46,11 @@ using tds::ui::FlexGrid;
 
 namespace {
 
+using tds::bench::residentMb;
+
 const int kRows = tds::bench::benchSize(100000, 300);
 const int kChallans = tds::bench::benchSize(300, 3);
 const int kDeductees = tds::bench::benchSize(5000, 20);
-
-double residentMb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 QString unexpected;   // the first box no one expected
 

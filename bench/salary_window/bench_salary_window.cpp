@@ -9,10 +9,13 @@
 // year's deduction rows (four an employee). A second baseline reads every
 // row the page shows, each read as text: the salary rows as above, and the
 // columns the page takes of the master rows and of the year's deduction rows.
+// Then the window closed by its Close button, and the memory the process
+// holds before it opened, with the page loaded and after it closed.
+#include <malloc.h>
 #include <cstdio>
-#include <memory>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,15 +68,18 @@ int main(int argc, char** argv) {
 
     Series page, gap, read, readAll;
     int shown = 0;
+    double openMb = 0, loadedMb = 0, closedMb = 0;
     QString failure;
     tds::bench::alternate({&page, &gap, &read, &readAll}, [&](int run) {
         tds::bench::inOrder(run,
             [&] {
-                auto w = std::make_unique<Frm24_Q_NewLatest>();
+                malloc_trim(0);
+                openMb = tds::bench::residentMb();
+                QPointer<Frm24_Q_NewLatest> w = new Frm24_Q_NewLatest;
                 w->resize(1400, 800);
                 w->show();
-                QApplication::setActiveWindow(w.get());
-                (void)QTest::qWaitForWindowActive(w.get());
+                QApplication::setActiveWindow(w);
+                (void)QTest::qWaitForWindowActive(w);
                 w->cmbQuarter->setFocus();
                 while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
                 tds::ui::DialogScript::answerModal([](QDialog& d) {
@@ -84,11 +90,12 @@ int main(int argc, char** argv) {
                 QTest::keyClick(w->Text1[0], Qt::Key_E);
                 if (w->DeductorCode != 1) {
                     failure = QStringLiteral("deductor %1 picked").arg(w->DeductorCode);
+                    delete w;
                     return;
                 }
                 QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
                 QTest::mouseClick(w->CmdNext, Qt::LeftButton);
-                PaintWatch watch(w.get());
+                PaintWatch watch(w);
                 const PaintWatch::Times t = watch.time([&] { QTest::mouseClick(w->CmdSalary, Qt::LeftButton); },
                                                        [&] { return w->currentPage() == 6; });
                 page.keep(t.toLastPaint);
@@ -96,6 +103,16 @@ int main(int argc, char** argv) {
                 shown = 0;
                 for (int r = 1; r < w->flxSal->Rows(); ++r)
                     shown += !w->flxSal->TextMatrix(r, tds::salary::SD::Name).isEmpty();
+                loadedMb = tds::bench::residentMb();
+                QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QApplication::processEvents();
+                if (w) {
+                    failure = QStringLiteral("the window stayed open after its Close button");
+                    delete w;
+                    return;
+                }
+                closedMb = tds::bench::residentMb();
             },
             [&] {
                 read.keep(tds::bench::plainSelectMs(c, readSql, kEmployees));
@@ -113,6 +130,9 @@ int main(int argc, char** argv) {
     std::printf("  reading every row the page shows (salary, master and the year's deduction rows) %.1f ms; "
                 "ratio %.2f (target at most 2)\n",
                 readAll.ms(), page.ms() / readAll.ms());
+    std::printf("  resident memory: %.0f MB before the window opened, %.0f MB with the page loaded, %.0f MB after it "
+                "closed (target: the page's memory given back)\n",
+                openMb, loadedMb, closedMb);
     tds::bench::printSpread("salary page / reading the rows", page, read);
     tds::bench::printSpread("salary page / reading every row it shows", page, readAll);
     if (!unexpected.isEmpty()) return tds::bench::failed("a box no one expected", unexpected);
