@@ -171,6 +171,7 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
         const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, names,
                                                    Corr24SalColumnOf);
         out.rows.reserve(size_t(total) + 1);   // and the empty row the grid adds
+        tds::salary::StoredSalaryCells::Repeats repeats;
         c.forEachRow(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + *table +
                          kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"),
                      p, [&](const tds::db::RowView& row) {
@@ -181,7 +182,7 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
                          r.resize(S::Count);
                          r[S::DeCode] = text(iDeCode);
                          r[S::EmpSrNo] = text(iEmpSrNo);
-                         cells.fill(row, r);
+                         cells.fill(row, r, &repeats);
                          r[S::HiddenYearTDS] = r[S::TDS_WholeYear];
                          r[S::SDRecNo] = recNoOf(value(iSd));
                          if (corr) {

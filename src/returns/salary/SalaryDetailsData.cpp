@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 #include "platform/core/values.h"
@@ -39,6 +43,77 @@ Decimal round2(Decimal d) { return d.roundHalfAway(2); }
 void ensureRowAfter(SalaryRows& rows, int r) {
     while (int(rows.size()) < r + 1) rows.push_back(emptySalaryRow());
 }
+
+// Empty rows for a load of many stored rows, made on a thread of their own
+// while the load's query runs: a row's cells are fresh memory, and the
+// system handing out that memory (a page fault every row or so) costs
+// nearly half as much as reading the rows (5,000 rows: 10 ms). The load
+// takes them in order; past the rows made (or without a thread) it makes
+// its own.
+class EmptyRowsAside {
+public:
+    explicit EmptyRowsAside(size_t count) {
+        // Below this many rows a thread costs more than it saves.
+        constexpr size_t kRowsForThread = 512;
+        if (count < kRowsForThread) return;
+        rows_.resize(count);
+        try {
+            worker_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            rows_.clear();   // the load makes its own
+        }
+    }
+    ~EmptyRowsAside() {
+        stop_.store(true, std::memory_order_relaxed);
+        if (worker_.joinable()) worker_.join();
+    }
+    EmptyRowsAside(const EmptyRowsAside&) = delete;
+    EmptyRowsAside& operator=(const EmptyRowsAside&) = delete;
+
+    SalaryRow take() {
+        if (next_ >= rows_.size()) return emptySalaryRow();
+        if (next_ >= ready_) {
+            std::unique_lock lock(m_);
+            madeCv_.wait(lock, [&] { return made_ > next_ || ended_; });
+            ready_ = made_;
+            if (next_ >= ready_) return emptySalaryRow();   // the thread gave up
+        }
+        return std::move(rows_[next_++]);
+    }
+
+private:
+    void run() {
+        constexpr size_t kBatch = 64;   // rows made between two reports
+        size_t i = 0;
+        try {
+            for (; i < rows_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+                rows_[i] = emptySalaryRow();
+                if ((i + 1) % kBatch == 0) report(i + 1, false);
+            }
+        } catch (const std::bad_alloc&) {
+            // The load makes the rest itself (and meets the failure there).
+        }
+        report(i, true);
+    }
+    void report(size_t made, bool ended) {
+        {
+            std::lock_guard lock(m_);
+            made_ = made;
+            ended_ = ended;
+        }
+        madeCv_.notify_one();
+    }
+
+    std::vector<SalaryRow> rows_;
+    size_t next_ = 0;    // the next row the load takes
+    size_t ready_ = 0;   // rows made as last seen by the load
+    std::mutex m_;
+    std::condition_variable madeCv_;
+    size_t made_ = 0;      // under m_
+    bool ended_ = false;   // under m_
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
 
 // ---- conversions of stored values into cells
 
@@ -726,20 +801,63 @@ void StoredSalaryCells::fill(const std::vector<Value>& values, QStringList& row)
         if (s.field < values.size() && s.col < row.size()) row[s.col] = convertedCell(values[s.field], Conv(s.conv));
 }
 
-void StoredSalaryCells::fill(const db::RowView& values, QStringList& row) const {
+namespace {
+// Whether the stored text is `held`, compared in place while its bytes are
+// ASCII (one UTF-16 unit each); a text of any other character is taken as
+// differing.
+bool sameStoredText(const db::RowView& values, int field, const QString& held) {
+    QByteArray room;
+    const QByteArrayView bytes = values.textBytes(field, room);
+    if (bytes.isNull() || held.isNull() || held.size() != bytes.size()) return false;
+    const char16_t* u = reinterpret_cast<const char16_t*>(held.utf16());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80 || u[i] != static_cast<unsigned char>(bytes[i])) return false;
+    return true;
+}
+} // namespace
+
+void StoredSalaryCells::fill(const db::RowView& values, QStringList& row, Repeats* repeats) const {
     const size_t count = size_t(values.count());
-    for (const Step& s : steps_) {
+    if (repeats && repeats->cells.size() < steps_.size()) {
+        repeats->cells.resize(steps_.size());
+        repeats->wholes.resize(steps_.size());
+        repeats->known.resize(steps_.size());
+    }
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const Step& s = steps_[i];
         if (s.field >= count || s.col >= row.size()) continue;
         // A NULL is an empty cell in every form (most stored columns are
         // NULL: a cell already empty is left as it is); a text cell comes
         // straight from the result, the same text without a value.
         const int field = int(s.field);
+        const Conv conv = Conv(s.conv);
         if (values.isNull(field)) {
             if (!row.at(s.col).isEmpty()) row[s.col] = QString();
-        } else if (Conv(s.conv) == Conv::Text) {
-            row[s.col] = values.text(field);
+        } else if (conv == Conv::Text) {
+            if (!repeats) {
+                row[s.col] = values.text(field);
+                continue;
+            }
+            QString& last = repeats->cells[i];
+            if (!sameStoredText(values, field, last)) last = values.text(field);
+            repeats->known[i] = false;
+            row[s.col] = last;
         } else {
-            row[s.col] = convertedCell(values.value(field), Conv(s.conv));
+            const Value v = values.value(field);
+            const auto n = repeats && (conv == Conv::Amount || conv == Conv::AmountZ) ? storedWholeAmount(v)
+                                                                                        : std::nullopt;
+            if (!n) {
+                row[s.col] = convertedCell(v, conv);
+                if (repeats) repeats->known[i] = false;
+                continue;
+            }
+            QString& last = repeats->cells[i];
+            if (!repeats->known[i] || repeats->wholes[i] != *n) {
+                last = convertedCell(v, conv);
+                repeats->wholes[i] = *n;
+                repeats->known[i] = true;
+            }
+            row[s.col] = last;
         }
     }
 }
@@ -903,17 +1021,28 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
     static const StoredSalaryCells cells(StoredSalaryCells::Source::SalaryRow, columns, {});
     int loaded = 0;
     std::vector<std::int64_t> codes;
+    StoredSalaryCells::Repeats repeats;
+    const auto storedCount = size_t(std::max<std::int64_t>(
+        0, c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kSalaryTable +
+                        QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ?"),
+                    statementParams(key))
+               .toInt64()));
+    // The row after the last stored one too.
+    const size_t wanted = storedCount + 1 > rows.size() ? storedCount + 1 - rows.size() : 0;
+    rows.reserve(rows.size() + wanted);
+    EmptyRowsAside aside(wanted);
     c.forEachRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kSalaryTable +
                      QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ? "
                                     "ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
                  statementParams(key), [&](const db::RowView& stored) {
-                     ensureRowAfter(rows, ++loaded);
+                     ++loaded;
+                     while (int(rows.size()) < loaded + 1) rows.push_back(aside.take());
                      SalaryRow& row = rows[size_t(loaded - 1)];
                      row[SD::InternalSrNo] = stored.text(0);
                      row[SD::EmpSrNo] = stored.text(1);
                      row[SD::HiddenDecode] = stored.text(2);
                      codes.push_back(masterKey(row));
-                     cells.fill(stored, row);
+                     cells.fill(stored, row, &repeats);
                      row[SD::SDRecNo] = stored.isNull(3) ? QStringLiteral("0") : stored.text(3);
                      if (storedRow) storedRow(loaded - 1, row);
                  });

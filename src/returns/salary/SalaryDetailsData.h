@@ -127,8 +127,20 @@ public:
     // ascending: a load may select these alone.
     std::vector<int> fields() const;
     void fill(const std::vector<db::Value>& values, QStringList& row) const;
-    // The same straight from a result's row, reading only those fields.
-    void fill(const db::RowView& values, QStringList& row) const;
+    // What the rows of one walk repeat: a cell of the same text or whole
+    // amount as the last row's in its column shares that row's string
+    // instead of making its own (most of a page's texts and many of its
+    // amounts repeat from employee to employee).
+    class Repeats {
+        friend class StoredSalaryCells;
+        std::vector<QString> cells;
+        std::vector<long long> wholes;
+        std::vector<char> known;   // whether wholes[i] holds the amount of cells[i]
+    };
+    // The same straight from a result's row, reading only those fields;
+    // with `repeats`, kept for the rows of one walk, a repeated cell shares
+    // the string of the row before.
+    void fill(const db::RowView& values, QStringList& row, Repeats* repeats = nullptr) const;
 
 private:
     struct Step {

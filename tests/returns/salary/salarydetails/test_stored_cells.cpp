@@ -111,3 +111,74 @@ TEST_F(SalaryTest, CellsFilledStraightFromAResultRowAreThoseOfItsValues) {
     });
     EXPECT_EQ(i, values.size());
 }
+
+// A walk that fills its rows with the repeats of the walk (each cell the
+// same text or amount as the row before's sharing its string) gives each
+// row the cells it gives alone: every kind of value repeated, after a NULL,
+// and followed by a value of another kind of the same digits.
+TEST_F(SalaryTest, CellsFilledWithTheRepeatsOfAWalkAreThoseOfEachRowAlone) {
+    db.execute(QStringLiteral("CREATE TABLE stored_cells (n INTEGER, AmtSal, AmntRepdSAF, CntOfPANLanlord, DtEmpFrom)"));
+    std::vector<Value> values;
+    for (const Value& v : storedValues())
+        for (const Value& w : {v, v, Value(), v}) values.push_back(w);
+    for (size_t i = 0; i < values.size(); ++i)
+        db.execute(QStringLiteral("INSERT INTO stored_cells VALUES (?, ?, ?, ?, ?)"),
+                   {Value(qint64(i)), values[i], values[i], values[i], values[i]});
+    QStringList names{QStringLiteral("n")};
+    names += kFields;
+    const StoredSalaryCells cells(StoredSalaryCells::Source::SalaryRow, names, {});
+    StoredSalaryCells::Repeats repeats;
+    size_t i = 0;
+    tds::salary::SalaryRows walked;
+    db.forEachRow(QStringLiteral("SELECT * FROM stored_cells ORDER BY n"), {}, [&](const tds::db::RowView& r) {
+        tds::salary::SalaryRow alone = tds::salary::emptySalaryRow(), withRepeats = tds::salary::emptySalaryRow();
+        cells.fill(r, alone);
+        cells.fill(r, withRepeats, &repeats);
+        EXPECT_EQ(withRepeats, alone) << "row " << i << ": " << shown(values[i]);
+        walked.push_back(withRepeats);
+        ++i;
+    });
+    EXPECT_EQ(i, values.size());
+    // A row's cell written later is its own.
+    ASSERT_GE(walked.size(), 2u);
+    walked[0][SD::EmpFrom] = QStringLiteral("changed");
+    EXPECT_NE(walked[1][SD::EmpFrom], QStringLiteral("changed"));
+}
+
+// A statement of more stored rows than a load reads without making its
+// empty rows aside: every row is the row stored, in order, the row after
+// the last one empty.
+TEST_F(SalaryTest, ALoadOfManyRowsGivesEachStoredRowInOrder) {
+    const tds::salary::StatementKey key{3, QStringLiteral("2025"), 4};
+    deductor(3);
+    constexpr int kRows = 1500;
+    {
+        tds::db::Transaction t(db);
+        for (int e = 1; e <= kRows; ++e) {
+            employee(e, 3, QStringLiteral("Employee %1").arg(e), QStringLiteral("W"),
+                     QStringLiteral("AAAPZ%1Z").arg(1000 + e));
+            db.execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DrCode, Prev_Year, FQuarter, DECODE, "
+                                      "EmpSrNo, RowNo, SDRecNo, DtEmpFrom, AmtSal) VALUES (?, 3, '2025', 4, ?, ?, ?, ?, "
+                                      "?, ?)"),
+                       {Value(e), Value(e), Value(QString::number(e)), Value(kRows + 1 - e), Value(e),
+                        Value(e % 3 ? QStringLiteral("01/04/2024") : QStringLiteral("01/05/2024")),
+                        e % 5 ? Value(100000 + e / 4) : Value()});
+        }
+        t.commit();
+    }
+    tds::salary::SalaryRows rows = tds::salary::freshSalaryRows();
+    ASSERT_EQ(tds::salary::LoadSalaryDetails(db, key, rows), tds::salary::SalarySource::Stored);
+    ASSERT_EQ(rows.size(), size_t(kRows + 1));
+    for (int r = 1; r <= kRows; ++r) {
+        const int e = kRows + 1 - r;   // by RowNo
+        const tds::salary::SalaryRow& row = rows[size_t(r - 1)];
+        SCOPED_TRACE(r);
+        ASSERT_EQ(row.size(), SD::Count);
+        EXPECT_EQ(row[SD::Name], QStringLiteral("Employee %1").arg(e));
+        EXPECT_EQ(row[SD::HiddenDecode], QString::number(e));
+        EXPECT_EQ(row[SD::SDRecNo], QString::number(e));
+        EXPECT_EQ(row[SD::EmpFrom], e % 3 ? QStringLiteral("01/04/2024") : QStringLiteral("01/05/2024"));
+        EXPECT_EQ(row[SD::Sal17_1], e % 5 ? QStringLiteral("%1.00").arg(100000 + e / 4) : QString());
+    }
+    EXPECT_EQ(rows.back(), tds::salary::emptySalaryRow());
+}
