@@ -1107,6 +1107,10 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
         // stored rows: kept once they are worked out, so that only an
         // entry differs from it.
         if (from <= 3) keepShownPage();
+        // The grid's rows laid out before the page first paints: a layout
+        // still pending when the grid paints is done in that paint and
+        // marks the whole grid to be painted once more.
+        flxSal->doItemsLayout();
         pumpEvents();
     } catch (const std::exception& e) {
         logError(e, " - CmdSalary_Click");
