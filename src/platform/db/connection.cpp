@@ -755,6 +755,68 @@ std::int64_t RowView::toInt64(int column) const {
 
 Decimal RowView::toDecimal(int column) const { return columnValue(s_, column).toDecimal(); }
 
+RowView::Field RowView::field(int column) const {
+    // The result's own value, read straight (a connection is used by one
+    // thread at a time, which is what reading it this way asks).
+    sqlite3_value* v = sqlite3_column_value(s_, column);
+    Field f;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        f.type = Value::Type::Integer;
+        f.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        f.type = Value::Type::Real;
+        f.real = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT: {
+        f.type = Value::Type::Text;
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        f.bytes = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
+        break;
+    }
+    case SQLITE_BLOB: {
+        f.type = Value::Type::Blob;
+        const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+        f.bytes = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
+        break;
+    }
+    default: break;
+    }
+    return f;
+}
+
+Value RowView::Field::value() const {
+    switch (type) {
+    case Value::Type::Integer: return Value((long long)integer);
+    case Value::Type::Real: return Value(real);
+    case Value::Type::Text: return Value(QString::fromUtf8(bytes));
+    case Value::Type::Blob: return Value::blob(QByteArray(bytes.data(), bytes.size()));
+    default: return Value();
+    }
+}
+
+QString RowView::Field::text() const {
+    switch (type) {
+    case Value::Type::Text: return QString::fromUtf8(bytes);
+    case Value::Type::Integer: return QString::number(integer);
+    case Value::Type::Null: return QString();
+    default: return value().toText();
+    }
+}
+
+QByteArrayView RowView::Field::textBytes(QByteArray& room) const {
+    switch (type) {
+    case Value::Type::Null: return {};
+    case Value::Type::Text: return bytes;
+    // An integer's digits, as SQLite writes them.
+    case Value::Type::Integer: room = QByteArray::number(qlonglong(integer)); return room;
+    default:
+        room = text().toUtf8();
+        return room;
+    }
+}
+
 Value Connection::scalar(const QString& sql, const Params& params) {
     Recordset rs = query(sql, params);
     if (rs.eof() || rs.fieldCount() == 0) return Value();

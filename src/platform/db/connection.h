@@ -116,6 +116,22 @@ public:
     std::int64_t toInt64(int column) const;   // value(column).toInt64()
     Decimal toDecimal(int column) const;      // value(column).toDecimal()
 
+    // A column looked up once for all that is read of it (isNull, value
+    // and textBytes each look it up again: a walk of many wide rows spends
+    // much of its time on those look-ups). Its bytes are valid until the
+    // row moves on.
+    struct Field {
+        Value::Type type = Value::Type::Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        QByteArrayView bytes;   // a text's UTF-8, a blob's bytes
+        bool isNull() const { return type == Value::Type::Null; }
+        Value value() const;                                  // as RowView::value
+        QString text() const;                                 // as RowView::text
+        QByteArrayView textBytes(QByteArray& room) const;     // as RowView::textBytes
+    };
+    Field field(int column) const;
+
 private:
     friend class Connection;
     explicit RowView(sqlite3_stmt* s) : s_(s) {}
@@ -228,6 +244,34 @@ public:
 private:
     Connection& c_;
     bool done_ = false;
+};
+
+// The statements of a connection read one state of its file until this
+// ends: another program's commit in between is not seen, so reads that
+// must agree (an order worked out over some columns, then the rows it
+// orders) do. It writes nothing and ends by rolling back. Inside a
+// transaction already open it does nothing (that one holds the state).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& c) : c_(c), own_(!c.inTransaction()) {
+        if (own_) c_.beginTrans();
+    }
+    ~ReadTransaction() { end(); }
+    void end() {
+        if (!own_) return;
+        own_ = false;
+        try {
+            c_.rollbackTrans();
+        } catch (...) {
+            // Nothing was written: a failed end loses nothing.
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& c_;
+    bool own_;
 };
 
 // Why the database file at `path` cannot be changed, in the user's words:

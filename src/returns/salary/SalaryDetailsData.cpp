@@ -5,11 +5,14 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
@@ -115,6 +118,113 @@ private:
     std::thread worker_;
 };
 
+// The caller's work on each stored row of a large load (its totals and
+// looks, about a third as long as reading the row) done on a thread of its
+// own while the load reads the rows after it. A row is handed over by
+// address once its stored cells are in, and the load touches it no more
+// until every row handed has been worked: it waits for that before the
+// rows can move (a push past the room reserved) and before it fills the
+// master cells. Rows go over in batches: a wake of the thread for each row
+// would cost the load more than the work it hands over.
+class StoredRowWork {
+public:
+    using Work = std::function<void(int index, SalaryRow& row)>;
+    StoredRowWork(Work work, size_t count) : work_(std::move(work)) {
+        // Below this many rows a thread costs more than it saves.
+        constexpr size_t kRowsForThread = 512;
+        if (!work_ || count < kRowsForThread) return;
+        try {
+            worker_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // The load works each row itself.
+        }
+    }
+    ~StoredRowWork() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        handedCv_.notify_one();
+        if (worker_.joinable()) worker_.join();
+    }
+    StoredRowWork(const StoredRowWork&) = delete;
+    StoredRowWork& operator=(const StoredRowWork&) = delete;
+
+    void hand(int index, SalaryRow& row) {
+        if (!work_) return;
+        if (!worker_.joinable()) {
+            work_(index, row);
+            return;
+        }
+        constexpr size_t kBatch = 64;
+        batch_.push_back({index, &row});
+        if (batch_.size() >= kBatch) pass();
+    }
+    // Returns once every row handed has been worked, rethrowing the first
+    // failure of the work.
+    void waitForHanded() {
+        if (!worker_.joinable()) return;
+        pass();
+        std::unique_lock lock(m_);
+        workedCv_.wait(lock, [&] { return worked_ == handed_; });
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    struct Handed {
+        int index;
+        SalaryRow* row;
+    };
+    void pass() {
+        if (batch_.empty()) return;
+        {
+            std::lock_guard lock(m_);
+            queue_.insert(queue_.end(), batch_.begin(), batch_.end());
+            handed_ += batch_.size();
+        }
+        batch_.clear();
+        handedCv_.notify_one();
+    }
+    void run() {
+        std::vector<Handed> rows;
+        for (;;) {
+            {
+                std::unique_lock lock(m_);
+                handedCv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                if (stop_) return;   // the load is failing: its rows are left as they are
+                rows.swap(queue_);
+            }
+            std::exception_ptr failed;
+            for (const Handed& h : rows) {
+                if (failed) break;
+                try {
+                    work_(h.index, *h.row);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            }
+            {
+                std::lock_guard lock(m_);
+                worked_ += rows.size();
+                if (failed && !failure_) failure_ = failed;
+            }
+            rows.clear();
+            workedCv_.notify_one();
+        }
+    }
+
+    const Work work_;
+    std::vector<Handed> batch_;   // the load's, not yet passed
+    std::mutex m_;
+    std::condition_variable handedCv_, workedCv_;
+    std::vector<Handed> queue_;   // under m_
+    size_t handed_ = 0;           // under m_
+    size_t worked_ = 0;           // under m_ (a failed batch counts as worked)
+    bool stop_ = false;           // under m_
+    std::exception_ptr failure_;  // under m_
+    std::thread worker_;
+};
+
 // ---- conversions of stored values into cells
 
 // The whole rupees of a stored number that formats as its own digits: an
@@ -175,20 +285,8 @@ QString recNoCell(const Value& v) { return v.isNull() ? QStringLiteral("0") : v.
 
 long long masterKey(const SalaryRow& row) { return whole(num(row, SD::HiddenDecode)); }
 
-// The employee's master row fills name, PAN and category code; false when
-// there is none.
-bool fillFromMaster(db::Connection& c, SalaryRow& row, long long deCode) {
-    db::Recordset m = c.query(QStringLiteral("SELECT PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
-                              {Value(deCode)});
-    if (m.eof()) return false;
-    row[SD::PAN] = m.text(QStringLiteral("PAN"));
-    row[SD::Name] = m.text(QStringLiteral("DNAME"));
-    row[SD::Category] = m.text(QStringLiteral("Ded_Category"));
-    return true;
-}
-
-// The master rows of the codes, read in one pass (what fillFromMaster
-// reads for each): by code, the first row of a code kept.
+// The master rows of the codes (name, PAN and category code), read in one
+// pass: by code, the first row of a code kept.
 struct MasterCells {
     QString pan, name, category;
 };
@@ -207,7 +305,7 @@ std::unordered_map<long long, MasterCells> mastersOf(db::Connection& c, std::vec
     return found;
 }
 
-// A row's master cells as fillFromMaster writes them; false when the code
+// A row's master cells from its code's master row; false when the code
 // has no master row.
 bool fillFromMasters(const std::unordered_map<long long, MasterCells>& masters, SalaryRow& row, long long deCode) {
     const auto m = masters.find(deCode);
@@ -252,19 +350,22 @@ std::unordered_map<long long, Decimal> yearTDSByEmployee(db::Connection& c, cons
     c.forEachRow(QStringLiteral("SELECT DeCode, TDSITax, TDSSChg, EducationCess FROM ") + kDeductionTable +
                      QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter IN (1, 2, 3, 4)"),
                  {Value(key.drCode), Value(key.prevYear)}, [&](const db::RowView& r) {
-                     const Value code = r.value(0);
+                     const db::RowView::Field code = r.field(0);
                      long long k = 0;
-                     if (code.type() == Value::Type::Integer) {
-                         k = code.toInt64();
-                     } else if (code.type() == Value::Type::Real) {
-                         const double d = code.toDouble();
+                     if (code.type == Value::Type::Integer) {
+                         k = code.integer;
+                     } else if (code.type == Value::Type::Real) {
+                         const double d = code.real;
                          if (d != std::floor(d) || std::abs(d) > 9e15) return;
                          k = static_cast<long long>(d);
                      } else {
                          return;   // a text or NULL code equals no whole number
                      }
                      Decimal& sum = sums[k];
-                     for (int col = 1; col <= 3; ++col) sum += r.value(col).toDecimal();   // NULL counts 0
+                     for (int col = 1; col <= 3; ++col) {
+                         const db::RowView::Field amount = r.field(col);
+                         if (!amount.isNull()) sum += amount.value().toDecimal();   // NULL counts 0
+                     }
                  });
     return sums;
 }
@@ -805,9 +906,9 @@ namespace {
 // Whether the stored text is `held`, compared in place while its bytes are
 // ASCII (one UTF-16 unit each); a text of any other character is taken as
 // differing.
-bool sameStoredText(const db::RowView& values, int field, const QString& held) {
+bool sameStoredText(const db::RowView::Field& value, const QString& held) {
     QByteArray room;
-    const QByteArrayView bytes = values.textBytes(field, room);
+    const QByteArrayView bytes = value.textBytes(room);
     if (bytes.isNull() || held.isNull() || held.size() != bytes.size()) return false;
     const char16_t* u = reinterpret_cast<const char16_t*>(held.utf16());
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -829,21 +930,21 @@ void StoredSalaryCells::fill(const db::RowView& values, QStringList& row, Repeat
         // A NULL is an empty cell in every form (most stored columns are
         // NULL: a cell already empty is left as it is); a text cell comes
         // straight from the result, the same text without a value.
-        const int field = int(s.field);
+        const db::RowView::Field stored = values.field(int(s.field));
         const Conv conv = Conv(s.conv);
-        if (values.isNull(field)) {
+        if (stored.isNull()) {
             if (!row.at(s.col).isEmpty()) row[s.col] = QString();
         } else if (conv == Conv::Text) {
             if (!repeats) {
-                row[s.col] = values.text(field);
+                row[s.col] = stored.text();
                 continue;
             }
             QString& last = repeats->cells[i];
-            if (!sameStoredText(values, field, last)) last = values.text(field);
+            if (!sameStoredText(stored, last)) last = stored.text();
             repeats->known[i] = false;
             row[s.col] = last;
         } else {
-            const Value v = values.value(field);
+            const Value v = stored.value();
             const auto n = repeats && (conv == Conv::Amount || conv == Conv::AmountZ) ? storedWholeAmount(v)
                                                                                         : std::nullopt;
             if (!n) {
@@ -1012,54 +1113,74 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
     // loaded column); the employees' master rows and their year's tax
     // deducted are then read once for all rows.
     static const QStringList columns = [] {
-        QStringList names{QStringLiteral("SRNO"), QStringLiteral("EmpSrNo"), QStringLiteral("DECODE"),
-                          QStringLiteral("SDRecNo")};
+        QStringList names{QStringLiteral("rowid"), QStringLiteral("SRNO"), QStringLiteral("EmpSrNo"),
+                          QStringLiteral("DECODE"), QStringLiteral("SDRecNo")};
         for (const StoreMap& m : kStore)
             if (m.load != Conv::None) names << QString::fromLatin1(m.column);
         return names;
     }();
     static const StoredSalaryCells cells(StoredSalaryCells::Source::SalaryRow, columns, {});
-    int loaded = 0;
+    const QString where = QStringLiteral(" FROM ") + kSalaryTable +
+                          QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ?");
+    db::ReadTransaction snapshot(c);
+    // The rows' order is worked out over their keys alone, and each row
+    // read goes straight to its place: an ORDER BY of the rows themselves
+    // would copy every column of every row into SQLite's sort first. The
+    // same read gives the employees' codes, so that their master rows and
+    // year's tax are at hand when each row is filled.
+    std::unordered_map<std::int64_t, size_t> placeOf;
     std::vector<std::int64_t> codes;
+    c.forEachRow(QStringLiteral("SELECT rowid, DECODE") + where +
+                     QStringLiteral(" ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
+                 statementParams(key), [&](const db::RowView& r) {
+                     placeOf.emplace(r.toInt64(0), placeOf.size());
+                     // The code as masterKey reads it from the row's cell.
+                     codes.push_back(whole(V::numericValue(r.text(1))));
+                 });
+    const size_t storedCount = placeOf.size();
+    if (storedCount == 0) snapshot.end();
+    const auto masters = storedCount > 0 ? mastersOf(c, codes) : std::unordered_map<long long, MasterCells>{};
+    const auto yearTDS = storedCount > 0 ? yearTDSByEmployee(c, key) : std::unordered_map<long long, Decimal>{};
+    // A row's cells from its stored values, then the caller's work on it,
+    // then its master cells and year's tax.
     StoredSalaryCells::Repeats repeats;
-    const auto storedCount = size_t(std::max<std::int64_t>(
-        0, c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kSalaryTable +
-                        QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ?"),
-                    statementParams(key))
-               .toInt64()));
+    const auto fillRow = [&](int index, SalaryRow& row) {
+        if (storedRow) storedRow(index, row);
+        const long long deCode = masterKey(row);
+        fillFromMasters(masters, row, deCode);
+        row[SD::Category] = categoryText(row[SD::Category]);
+        row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, deCode));
+    };
+    // Rows past those ordered: none, as both reads see one state of the
+    // file; were there any, they would follow in the order read.
+    size_t placed = storedCount;
+    int loaded = 0;
     // The row after the last stored one too.
     const size_t wanted = storedCount + 1 > rows.size() ? storedCount + 1 - rows.size() : 0;
     rows.reserve(rows.size() + wanted);
     EmptyRowsAside aside(wanted);
-    c.forEachRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + kSalaryTable +
-                     QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ? "
-                                    "ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
-                 statementParams(key), [&](const db::RowView& stored) {
+    StoredRowWork work(fillRow, storedCount);
+    c.forEachRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + where, statementParams(key),
+                 [&](const db::RowView& stored) {
                      ++loaded;
-                     while (int(rows.size()) < loaded + 1) rows.push_back(aside.take());
-                     SalaryRow& row = rows[size_t(loaded - 1)];
-                     row[SD::InternalSrNo] = stored.text(0);
-                     row[SD::EmpSrNo] = stored.text(1);
-                     row[SD::HiddenDecode] = stored.text(2);
-                     codes.push_back(masterKey(row));
+                     if (progress) progress(loaded, int(storedCount));
+                     const auto known = placeOf.find(stored.toInt64(0));
+                     const size_t at = known != placeOf.end() ? known->second : placed++;
+                     while (rows.size() < at + 2) {
+                         if (rows.size() == rows.capacity()) work.waitForHanded();   // the rows move
+                         rows.push_back(aside.take());
+                     }
+                     SalaryRow& row = rows[at];
+                     row[SD::InternalSrNo] = stored.text(1);
+                     row[SD::EmpSrNo] = stored.text(2);
+                     row[SD::HiddenDecode] = stored.text(3);
                      cells.fill(stored, row, &repeats);
-                     row[SD::SDRecNo] = stored.isNull(3) ? QStringLiteral("0") : stored.text(3);
-                     if (storedRow) storedRow(loaded - 1, row);
+                     row[SD::SDRecNo] = stored.isNull(4) ? QStringLiteral("0") : stored.text(4);
+                     work.hand(int(at), row);
                  });
-    if (loaded > 0) {
-        std::vector<std::int64_t> asked = codes;
-        const auto masters = mastersOf(c, std::move(asked));
-        const auto yearTDS = yearTDSByEmployee(c, key);
-        for (int r = 1; r <= loaded; ++r) {
-            if (progress) progress(r, loaded);
-            SalaryRow& row = rows[size_t(r - 1)];
-            const long long deCode = codes[size_t(r - 1)];
-            fillFromMasters(masters, row, deCode);
-            row[SD::Category] = categoryText(row[SD::Category]);
-            row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, deCode));
-        }
-        return SalarySource::Stored;
-    }
+    snapshot.end();
+    work.waitForHanded();
+    if (loaded > 0) return SalarySource::Stored;
 
     if (hasDeductionSalary(c, key)) {
         try {

@@ -95,9 +95,12 @@ private:
 // LoadDeducteeDetails_Salary, or completes the seeded rows. A failure of the
 // deduction-row load goes to `deductionRowFailure` when given (the rows
 // loaded so far stay) and is thrown otherwise. `storedRow`, when given, is
-// called with each stored row (and its index) as soon as the row holds its
-// stored cells, before its master cells (PAN, name, category) and the
-// year's tax deducted (column 100) are filled in.
+// called once with each stored row (and its index) when the row holds its
+// stored cells, the rows taken in no set order, and every call has returned
+// before the master cells (PAN, name, category) and the year's tax
+// deducted (column 100) are filled in. For a large load the calls run on
+// a thread of their own while the rows after are read: `storedRow` touches
+// nothing but the row and what it alone owns. Its failure is thrown.
 SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows,
                                const Progress& progress = {},
                                const std::function<void(const std::exception&)>& deductionRowFailure = {},

@@ -650,6 +650,87 @@ TEST_F(DbFixture, RowsReadInPassingMatchTheRecordset) {
     EXPECT_THROW(c.forEachRow("SELECT Nope FROM [24_T]", {}, [](const RowView&) {}), DbError);
 }
 
+// A column looked up once reads as the row reads it, for every kind of
+// value SQLite keeps: the value, its text and its text's bytes.
+TEST_F(DbFixture, AColumnLookedUpOnceReadsAsTheRowReadsIt) {
+    c.execute("CREATE TABLE Kinds (n INTEGER, v)");   // each value keeps its own type
+    const std::vector<Value> values = {Value(),
+                                       Value(0),
+                                       Value(-9007199254740993LL),
+                                       Value(1234.5),
+                                       Value(-0.25),
+                                       Value(1e300),
+                                       Value("194C"),
+                                       Value(""),
+                                       Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
+                                       Value::blob(QByteArray("\0\1\xff", 3)),
+                                       Value::blob(QByteArray())};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        c.execute("INSERT INTO Kinds (n, v) VALUES (?, ?)", {Value(int(i)), values[i]});
+    std::size_t n = 0;
+    c.forEachRow("SELECT v FROM Kinds ORDER BY n", {}, [&](const RowView& row) {
+        SCOPED_TRACE(n);
+        const RowView::Field f = row.field(0);
+        EXPECT_EQ(f.isNull(), row.isNull(0));
+        EXPECT_EQ(f.value(), row.value(0));
+        EXPECT_EQ(f.value().type(), values[n].type());
+        EXPECT_EQ(f.text(), row.text(0));
+        EXPECT_EQ(f.text().isNull(), row.text(0).isNull());
+        QByteArray roomOfField, roomOfRow;
+        const QByteArrayView fromField = f.textBytes(roomOfField), fromRow = row.textBytes(0, roomOfRow);
+        EXPECT_EQ(fromField.isNull(), fromRow.isNull());
+        EXPECT_EQ(fromField.toByteArray(), fromRow.toByteArray());
+        ++n;
+    });
+    EXPECT_EQ(n, values.size());
+}
+
+// Reads in a read transaction see one state of the file: another
+// connection's commit in between is not seen until it ends, and it writes
+// nothing, its end included (the file's bytes stay as they were). Inside a
+// transaction already open it neither begins nor ends one.
+TEST_F(DbFixture, AReadTransactionSeesOneStateOfTheFileAndWritesNothing) {
+    c.execute("INSERT INTO T2 (Code) VALUES ('A')");
+    Connection other;
+    other.open(path, test::kTestKey);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    {
+        ReadTransaction snapshot(c);
+        EXPECT_TRUE(c.inTransaction());
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T2").toInt64(), 1);
+        const QByteArray before = file.readAll();
+        // The other connection waits for the read to end before its commit
+        // can land; it is let go when the snapshot ends.
+        std::future<void> write = std::async(std::launch::async, [&] {
+            other.execute("INSERT INTO T2 (Code) VALUES ('B')");
+        });
+        EXPECT_EQ(write.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T2").toInt64(), 1);
+        file.seek(0);
+        EXPECT_EQ(file.readAll(), before);
+        snapshot.end();
+        EXPECT_FALSE(c.inTransaction());
+        write.get();
+    }
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T2").toInt64(), 2);
+    {
+        const QByteArray before = (file.seek(0), file.readAll());
+        { ReadTransaction snapshot(c); EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T2").toInt64(), 2); }
+        file.seek(0);
+        EXPECT_EQ(file.readAll(), before);
+    }
+    Transaction outer(c);
+    c.execute("INSERT INTO T2 (Code) VALUES ('C')");
+    {
+        ReadTransaction inside(c);
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T2").toInt64(), 3);
+    }
+    EXPECT_TRUE(c.inTransaction());   // the outer one is still open, its row in it
+    outer.commit();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T2").toInt64(), 3);
+}
+
 // Each row read into the same values: every value is the row's own, and a
 // text repeated from the row before keeps the string already held; a text
 // of the same length that differs (in an ASCII letter, or as a character

@@ -15,6 +15,34 @@ using tds::ui::MsgResult;
 
 namespace {
 
+struct RoutineCase {
+    const char* name;
+    std::vector<std::pair<int, const char*>> cells;
+};
+// Rows of every look the page gives. The regime cell answers whether the
+// row leaves the new regime, the year end 2025's default.
+const std::vector<RoutineCase>& routineCases() {
+    static const std::vector<RoutineCase> cases{
+        // Old regime: an exemption, a blank standard deduction, 80C gross only.
+        {"A Old", {{SD::Regime, "Yes"}, {SD::Sal17_1, "900000"}, {SD::HRA10_13A, "50000"}, {SD::C80Gross, "200000"}}},
+        // New regime: an exemption it does not count, a standard deduction above its most.
+        {"B New", {{SD::Regime, "No"}, {SD::Sal17_1, "1200000"}, {SD::HRA10_13A, "30000"}, {SD::Ded16_ia, "100000"}}},
+        // A salary below the standard deduction, the regime left blank (the year's default).
+        {"C Small", {{SD::Sal17_1, "40000"}}},
+        // A row of a name and nothing else.
+        {"D Nothing", {}},
+        // Old regime: typed standard deduction, capped blanks of 80CCD(1B) and 80TTA, a previous employer.
+        {"E Capped",
+         {{SD::Regime, "Yes"}, {SD::Sal17_1, "500000"}, {SD::Ded16_ia, "50000"}, {SD::CCD1B80Gross, "60000"},
+          {SD::TTA80Gross, "12000"}, {SD::PrevEmplrSal, "150000"}}},
+        // New regime: perquisites and a chapter VI-A claim it refuses.
+        {"F Perks", {{SD::Regime, "No"}, {SD::Sal17_1, "700000"}, {SD::Perq17_2, "80000"}, {SD::D80Gross, "25000"}}},
+    };
+    return cases;
+}
+
+const QColor kNotCounted(128, 128, 128), kCountedBlank(0, 102, 153);
+
 class SalarySaveTest : public SalaryTest {
 protected:
     // One stored row as name -> text.
@@ -34,6 +62,37 @@ protected:
         g.setTextMatrix(row, SD::Name, name);
         g.setTextMatrix(row, SD::HiddenDecode, QString::number(deCode));
         g.setTextMatrix(row, SD::Category, category);
+    }
+    // Stores a page of `copies` employees of each routine case (named "<case>"
+    // or, past one copy, "<case> <n>"), typed into the seeded rows, worked,
+    // taxed and saved; returns the names in the order of the page.
+    QStringList storeRoutineCases(int copies) {
+        const StatementKey k2025{5, QStringLiteral("2025"), 4};
+        DIZO_Main::PrevEnd = QStringLiteral("2025");
+        deductor(5);
+        const auto& cases = routineCases();
+        int code = 21;
+        for (int n = 1; n <= copies; ++n)
+            for (size_t i = 0; i < cases.size(); ++i, ++code)
+                employee(code, 5,
+                         copies == 1 ? QString::fromLatin1(cases[i].name)
+                                     : QStringLiteral("%1 %2").arg(QString::fromLatin1(cases[i].name)).arg(n),
+                         QStringLiteral("M"), QStringLiteral("AAAPZ%1Z").arg(1000 + code));
+        PageWindow w(db, k2025);
+        w.page->LoadSalaryPage();   // seeded in the order of the names
+        QStringList names;
+        const int rows = copies * int(cases.size());
+        for (int r = 1; r <= rows; ++r) {
+            names << w.cell(r, SD::Name);
+            for (const RoutineCase& c : cases)
+                if (names.last().startsWith(QString::fromLatin1(c.name)))
+                    for (const auto& [col, text] : c.cells) w.grid->setTextMatrix(r, col, QString::fromLatin1(text));
+        }
+        w.page->SetTotals_Salary(-1);
+        for (int r = 1; r <= rows; ++r) w.page->CalculateTax(r, false);
+        w.page->SetTotals_Salary(-1);
+        EXPECT_TRUE(w.page->SaveSalaryDetails());
+        return names;
     }
 };
 
@@ -534,75 +593,79 @@ TEST_F(SalarySaveTest, YearEndsUpTo2009ClearTheDeductionRowsSalaryFirst) {
 // row routine works of it (its totals and tax), and each claimed cell the
 // look and blank figure of what its regime counts of the worked row, whatever
 // the rows around it.
-TEST_F(SalarySaveTest, ThePageOpenedShowsWhatTheRowRoutinesWorkOfEachRow) {
-    const StatementKey k2025{5, QStringLiteral("2025"), 4};
-    DIZO_Main::PrevEnd = QStringLiteral("2025");
-    deductor(5);
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, const char*>> cells;
-    };
-    // The regime cell answers whether the row leaves the new regime, the
-    // year end 2025's default.
-    const std::vector<Case> cases{
-        // Old regime: an exemption, a blank standard deduction, 80C gross only.
-        {"A Old", {{SD::Regime, "Yes"}, {SD::Sal17_1, "900000"}, {SD::HRA10_13A, "50000"}, {SD::C80Gross, "200000"}}},
-        // New regime: an exemption it does not count, a standard deduction above its most.
-        {"B New", {{SD::Regime, "No"}, {SD::Sal17_1, "1200000"}, {SD::HRA10_13A, "30000"}, {SD::Ded16_ia, "100000"}}},
-        // A salary below the standard deduction, the regime left blank (the year's default).
-        {"C Small", {{SD::Sal17_1, "40000"}}},
-        // A row of a name and nothing else.
-        {"D Nothing", {}},
-        // Old regime: typed standard deduction, capped blanks of 80CCD(1B) and 80TTA, a previous employer.
-        {"E Capped",
-         {{SD::Regime, "Yes"}, {SD::Sal17_1, "500000"}, {SD::Ded16_ia, "50000"}, {SD::CCD1B80Gross, "60000"},
-          {SD::TTA80Gross, "12000"}, {SD::PrevEmplrSal, "150000"}}},
-        // New regime: perquisites and a chapter VI-A claim it refuses.
-        {"F Perks", {{SD::Regime, "No"}, {SD::Sal17_1, "700000"}, {SD::Perq17_2, "80000"}, {SD::D80Gross, "25000"}}},
-    };
-    for (size_t i = 0; i < cases.size(); ++i)
-        employee(int(21 + i), 5, QString::fromLatin1(cases[i].name), QStringLiteral("M"),
-                 QStringLiteral("AAAPZ%1Z").arg(1000 + int(i)));
-    {
-        PageWindow w(db, k2025);
-        w.page->LoadSalaryPage();   // seeded in the order of the names
-        for (size_t i = 0; i < cases.size(); ++i)
-            for (const auto& [col, text] : cases[i].cells) w.grid->setTextMatrix(int(i) + 1, col, QString::fromLatin1(text));
-        w.page->SetTotals_Salary(-1);
-        for (int r = 1; r <= int(cases.size()); ++r) w.page->CalculateTax(r, false);
-        w.page->SetTotals_Salary(-1);
-        ASSERT_TRUE(w.page->SaveSalaryDetails());
-    }
+namespace {
 
-    PageWindow w(db, k2025);
+
+// Row r of the page shows what the row routines work of its own cells:
+// every cell, and the looks of its claimed cells.
+void expectRowAsItsRoutinesWorkIt(PageWindow& w, int r) {
+    tds::salary::SalaryRow worked = w.page->rowAt(r);
+    tds::salary::SetTotal_SalaryDetails(worked, 2025);
+    tds::salary::CalculateTax(worked, QStringLiteral("2025"));
+    tds::salary::SetTotal_SalaryDetails(worked, 2025);
+    for (int c = 0; c < SD::Count; ++c) EXPECT_EQ(w.cell(r, c), worked.value(c)) << "column " << c;
+    const std::vector<tds::salary::LimitedCell> limited = tds::salary::LimitedCells(worked, 2025);
+    for (int col : tds::salary::ClaimedCells()) {
+        auto it = std::find_if(limited.begin(), limited.end(),
+                               [&](const tds::salary::LimitedCell& l) { return l.col == col; });
+        const QColor look = it == limited.end() ? QColor() : it->blank ? kCountedBlank : kNotCounted;
+        EXPECT_EQ(w.grid->CellForeColor(r, col), look) << "column " << col;
+        EXPECT_EQ(w.grid->CellBlankText(r, col),
+                  it != limited.end() && it->blank ? tds::salary::FigureText(it->counted) : QString())
+            << "column " << col;
+    }
+}
+
+} // namespace
+
+TEST_F(SalarySaveTest, ThePageOpenedShowsWhatTheRowRoutinesWorkOfEachRow) {
+    const QStringList names = storeRoutineCases(1);
+    const auto& cases = routineCases();
+    PageWindow w(db, StatementKey{5, QStringLiteral("2025"), 4});
     w.page->LoadSalaryPage();
     w.page->SetTotals_Salary(-1);   // as the window does when the page opens
-    const tds::salary::SalaryRows shown = w.page->rows();
-    const QColor notCounted(128, 128, 128), countedBlank(0, 102, 153);
     for (int r = 1; r <= int(cases.size()); ++r) {
         SCOPED_TRACE(cases[size_t(r - 1)].name);
         ASSERT_EQ(w.cell(r, SD::Name), QString::fromLatin1(cases[size_t(r - 1)].name));
-        tds::salary::SalaryRow worked = shown[size_t(r - 1)];
-        tds::salary::SetTotal_SalaryDetails(worked, 2025);
-        tds::salary::CalculateTax(worked, QStringLiteral("2025"));
-        tds::salary::SetTotal_SalaryDetails(worked, 2025);
-        for (int c = 0; c < SD::Count; ++c) EXPECT_EQ(w.cell(r, c), worked.value(c)) << "column " << c;
-        const std::vector<tds::salary::LimitedCell> limited = tds::salary::LimitedCells(worked, 2025);
-        for (int col : tds::salary::ClaimedCells()) {
-            auto it = std::find_if(limited.begin(), limited.end(),
-                                   [&](const tds::salary::LimitedCell& l) { return l.col == col; });
-            const QColor look = it == limited.end() ? QColor() : it->blank ? countedBlank : notCounted;
-            EXPECT_EQ(w.grid->CellForeColor(r, col), look) << "column " << col;
-            EXPECT_EQ(w.grid->CellBlankText(r, col),
-                      it != limited.end() && it->blank ? tds::salary::FigureText(it->counted) : QString())
-                << "column " << col;
-        }
+        expectRowAsItsRoutinesWorkIt(w, r);
     }
     // The cases give the looks something to show: grey, counted blank, and plain.
-    EXPECT_EQ(w.grid->CellForeColor(2, SD::HRA10_13A), notCounted);
+    EXPECT_EQ(w.grid->CellForeColor(2, SD::HRA10_13A), kNotCounted);
     EXPECT_EQ(w.grid->CellBlankText(1, SD::Ded16_ia), tds::salary::FigureText(Decimal(50000)));
-    EXPECT_EQ(w.grid->CellForeColor(1, SD::Ded16_ia), countedBlank);
+    EXPECT_EQ(w.grid->CellForeColor(1, SD::Ded16_ia), kCountedBlank);
     EXPECT_EQ(w.grid->CellForeColor(1, SD::Sal17_1), QColor());
+}
+
+// A page of more rows than a load fills and works by itself (the rows are
+// worked on a thread beside the read), stored in an order of row numbers
+// other than the order they were written in: each row shows in its place
+// with what the row routines work of it, its looks included, and the year's
+// tax deducted and master cells its own.
+TEST_F(SalarySaveTest, ALargePageOpenedShowsEachRowInItsPlaceAsTheRowRoutinesWorkIt) {
+    constexpr int kCopies = 120;
+    const QStringList names = storeRoutineCases(kCopies);
+    const int rows = int(names.size());
+    ASSERT_EQ(rows, kCopies * int(routineCases().size()));
+    // Each employee's deduction rows give a year's tax of its own.
+    for (int e = 21; e < 21 + rows; ++e)
+        for (int q = 1; q <= 4; ++q) deduction(5, e, QStringLiteral("2025"), q, Value(100 * e + q), Value(), Value(q), Value(50000));
+    // Last written first: the reverse of the order of the page's rows.
+    db.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET RowNo = ? - RowNo"), {Value(rows + 1)});
+    PageWindow w(db, StatementKey{5, QStringLiteral("2025"), 4});
+    w.page->LoadSalaryPage();
+    w.page->SetTotals_Salary(-1);
+    ASSERT_EQ(w.cell(rows + 1, SD::Name), QString());
+    for (int r = 1; r <= rows; ++r) {
+        const QString name = names[rows - r];
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(w.cell(r, SD::Name), name);
+        const int e = int(db.scalar(QStringLiteral("SELECT DECODE FROM DEDUCTEE_MASTER WHERE DNAME = ?"), {Value(name)})
+                              .toInt64());
+        EXPECT_EQ(w.cell(r, SD::HiddenDecode), QString::number(e));
+        EXPECT_EQ(w.cell(r, SD::PAN), QStringLiteral("AAAPZ%1Z").arg(1000 + e));
+        EXPECT_EQ(w.cell(r, SD::YearTDS), QString::number(4 * 100 * e + 10 + 10));
+        expectRowAsItsRoutinesWorkIt(w, r);
+    }
 }
 
 // The totals of every row after a load work the rows written since it (a
