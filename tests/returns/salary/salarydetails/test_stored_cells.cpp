@@ -182,3 +182,58 @@ TEST_F(SalaryTest, ALoadOfManyRowsGivesEachStoredRowInOrder) {
     }
     EXPECT_EQ(rows.back(), tds::salary::emptySalaryRow());
 }
+
+// The caller's work on each stored row, by the load itself (a few rows) or
+// on a thread beside the read (many): called once for each row, with the
+// row's stored cells in and its master cells not yet, in the row's place;
+// what it writes stays; and a failure of it fails the load.
+TEST_F(SalaryTest, TheWorkOnEachStoredRowIsDoneOnceInTheRowsPlaceAndItsFailureFailsTheLoad) {
+    const tds::salary::StatementKey key{3, QStringLiteral("2025"), 4};
+    deductor(3);
+    for (const int rows : {5, 700}) {
+        SCOPED_TRACE(rows);
+        {
+            tds::db::Transaction t(db);
+            db.execute(QStringLiteral("DELETE FROM [24_Salary_Trans]"));
+            db.execute(QStringLiteral("DELETE FROM DEDUCTEE_MASTER"));
+            for (int e = 1; e <= rows; ++e) {
+                employee(e, 3, QStringLiteral("Employee %1").arg(e), QStringLiteral("W"),
+                         QStringLiteral("AAAPZ%1Z").arg(1000 + e));
+                // Written in the reverse of the page's order.
+                db.execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DrCode, Prev_Year, FQuarter, DECODE, "
+                                          "RowNo, SDRecNo, AmtSal) VALUES (?, 3, '2025', 4, ?, ?, ?, ?)"),
+                           {Value(e), Value(e), Value(rows + 1 - e), Value(e), Value(1000 * e)});
+            }
+            t.commit();
+        }
+        std::vector<int> calls(size_t(rows), 0);
+        std::vector<QString> namesSeen(static_cast<size_t>(rows));
+        tds::salary::SalaryRows got = tds::salary::freshSalaryRows();
+        ASSERT_EQ(tds::salary::LoadSalaryDetails(db, key, got, {}, {},
+                                                 [&](int index, tds::salary::SalaryRow& row) {
+                                                     ++calls[size_t(index)];
+                                                     namesSeen[size_t(index)] = row[SD::Name];
+                                                     row[SD::LenderName4] = QStringLiteral("worked ") + row[SD::HiddenDecode];
+                                                 }),
+                  tds::salary::SalarySource::Stored);
+        for (int r = 1; r <= rows; ++r) {
+            const int e = rows + 1 - r;
+            const tds::salary::SalaryRow& row = got[size_t(r - 1)];
+            EXPECT_EQ(calls[size_t(r - 1)], 1) << r;
+            EXPECT_EQ(namesSeen[size_t(r - 1)], QString()) << r;   // the master cells come after
+            EXPECT_EQ(row[SD::Name], QStringLiteral("Employee %1").arg(e)) << r;
+            EXPECT_EQ(row[SD::Sal17_1], QStringLiteral("%1.00").arg(1000 * e)) << r;
+            EXPECT_EQ(row[SD::LenderName4], QStringLiteral("worked %1").arg(e)) << r;
+        }
+        for (const int failingAt : {0, rows / 2, rows - 1}) {
+            tds::salary::SalaryRows again = tds::salary::freshSalaryRows();
+            EXPECT_THROW(tds::salary::LoadSalaryDetails(db, key, again, {}, {},
+                                                        [&](int index, tds::salary::SalaryRow&) {
+                                                            if (index == failingAt) throw std::runtime_error("failed");
+                                                        }),
+                         std::runtime_error)
+                << failingAt;
+            EXPECT_FALSE(db.inTransaction());
+        }
+    }
+}
