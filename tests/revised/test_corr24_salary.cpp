@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -539,6 +540,30 @@ TEST_F(Corr24Salary, TheSalaryTabLoadsSavesAndFindsItsRowsAgain) {
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::SRNO), QStringLiteral("1"));
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
     EXPECT_EQ(w->flxSal->TextMatrix(2, S::DNAME), QString());
+}
+
+// The Salary button paints the loaded grid whole once: a layout of its
+// rows still pending when it first paints would be done in that paint and
+// have the whole grid painted again.
+TEST_F(Corr24Salary, TheSalaryButtonPaintsTheWholeGridOnce) {
+    fileHeader();
+    fileDeductionRows();
+    Dialogs d;
+    toDeducteeTab();
+    struct Paints : QObject {
+        QWidget* viewport = nullptr;
+        int whole = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect().contains(viewport->rect())) ++whole;
+            return false;
+        }
+    } paints;
+    paints.viewport = w->flxSal->viewport();
+    paints.viewport->installEventFilter(&paints);
+    tds::test::mousePress(w->CmdSalary);
+    ASSERT_EQ(w->SSTab->currentIndex(), 6);
+    for (int i = 0; i < 5; ++i) QTest::qWait(20);
+    EXPECT_EQ(paints.whole, 1);
 }
 
 // Correction rows of both regimes opened by the Salary button: each
