@@ -54,13 +54,6 @@ public:
         : metrics_(grid.fontMetrics()), exact_(grid.font()),
           margin_(grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) {
         std::fill(std::begin(besideDigits_), std::end(besideDigits_), Unknown);
-        const qreal zero = exact_.horizontalAdvance(QStringLiteral("0"));
-        digitsAlike_ = true;
-        for (char16_t a = u'0'; a <= u'9' && digitsAlike_; ++a) {
-            digitsAlike_ = exact_.horizontalAdvance(QString(QChar(a))) == zero;
-            for (char16_t b = u'0'; b <= u'9' && digitsAlike_; ++b)
-                digitsAlike_ = exact_.horizontalAdvance(pair(a, b)) == 2 * zero;
-        }
     }
     TextWidths(const TextWidths&) = delete;
     TextWidths& operator=(const TextWidths&) = delete;
@@ -80,19 +73,13 @@ private:
     // The text with each digit as 0 where that keeps its width; else the
     // text itself.
     const QString& patternOf(const QString& text) {
-        if (!digitsAlike_) return text;
         const QChar* s = text.constData();
         const qsizetype n = text.size();
-        bool digits = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (isDigit(s[i])) {
-                digits = true;
-            } else if (((i > 0 && isDigit(s[i - 1])) || (i + 1 < n && isDigit(s[i + 1]))) &&
-                       !neutralBesideDigits(s[i])) {
+        if (std::none_of(s, s + n, isDigit) || !digitsAlike()) return text;
+        for (qsizetype i = 0; i < n; ++i)
+            if (!isDigit(s[i]) && ((i > 0 && isDigit(s[i - 1])) || (i + 1 < n && isDigit(s[i + 1]))) &&
+                !neutralBesideDigits(s[i]))
                 return text;
-            }
-        }
-        if (!digits) return text;
         pattern_.resize(n);   // its own buffer again once a key took the last one
         QChar* p = pattern_.data();
         for (qsizetype i = 0; i < n; ++i) p[i] = isDigit(s[i]) ? QChar(u'0') : s[i];
@@ -101,6 +88,21 @@ private:
 
     static QString pair(QChar a, QChar b) { return QString(a) + b; }
     static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    // Whether every digit, alone and beside any digit, measures as 0 does
+    // (worked out once, at the first text with a digit).
+    bool digitsAlike() {
+        if (digitsAlike_ == Unknown) {
+            const qreal zero = exact_.horizontalAdvance(QStringLiteral("0"));
+            bool alike = true;
+            for (char16_t a = u'0'; a <= u'9' && alike; ++a) {
+                alike = exact_.horizontalAdvance(QString(QChar(a))) == zero;
+                for (char16_t b = u'0'; b <= u'9' && alike; ++b) alike = exact_.horizontalAdvance(pair(a, b)) == 2 * zero;
+            }
+            digitsAlike_ = alike ? Yes : No;
+        }
+        return digitsAlike_ == Yes;
+    }
 
     // Whether `c` before or after any digit measures as before or after 0.
     bool neutralBesideDigits(QChar c) {
@@ -121,7 +123,7 @@ private:
     const QFontMetrics metrics_;
     const QFontMetricsF exact_;
     const int margin_;
-    bool digitsAlike_ = false;
+    Neutral digitsAlike_ = Unknown;
     Neutral besideDigits_[128];
     QHash<QString, int> widths_;
     QString pattern_;
