@@ -300,7 +300,8 @@ const StoredColumn kStoredColumns[] = {
 
 // Rows stored in an order other than their record numbers' (and some
 // sharing one, or with none): both the correction's and the filed rows come
-// in record number then row number order, each row whole.
+// in record number then row number order, each row whole, rows alike in
+// both in the order they were stored.
 TEST_F(Corr24Salary, RowsComeInRecordOrderWhateverOrderTheyWereStoredIn) {
     constexpr int kRows = 300;
     struct Stored {
@@ -310,9 +311,10 @@ TEST_F(Corr24Salary, RowsComeInRecordOrderWhateverOrderTheyWereStoredIn) {
     };
     std::vector<Stored> stored;
     for (int i = 0; i < kRows; ++i)
-        stored.push_back({i, i % 50 == 7 ? std::nullopt : std::optional<int>((i * 7919) % kRows / 2), kRows - i});
+        stored.push_back({i, i % 50 == 7 ? std::nullopt : std::optional<int>((i * 7919) % kRows / 2),
+                          i % 60 == 11 ? 0 : kRows - i});   // some alike in both: in the order stored
     std::vector<Stored> expected = stored;
-    std::sort(expected.begin(), expected.end(), [](const Stored& a, const Stored& b) {
+    std::stable_sort(expected.begin(), expected.end(), [](const Stored& a, const Stored& b) {
         return std::tuple(a.sdRecNo.has_value(), a.sdRecNo.value_or(0), a.rowNo) <
                std::tuple(b.sdRecNo.has_value(), b.sdRecNo.value_or(0), b.rowNo);
     });
