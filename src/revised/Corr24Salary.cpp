@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
@@ -136,15 +137,25 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
     // The correction's rows, else the filed ones, each handed on as it is
     // read into one reused row of values: a statement's rows held whole as
     // values would take far more memory than the grid's texts they become.
-    auto count = [&](const QString& table) { return int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + kWhere, p).toInt64()); };
+    // Their order is worked out over their keys alone, and each row read
+    // goes straight to its place: an ORDER BY of the rows themselves would
+    // copy every column of every row into SQLite's sort first. Both reads
+    // see one state of the file.
+    db::ReadTransaction snapshot(c);
+    std::unordered_map<std::int64_t, size_t> placeOf;
+    auto order = [&](const QString& table) {
+        c.forEachRow(QStringLiteral("SELECT rowid FROM ") + table + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"),
+                     p, [&](const tds::db::RowView& r) { placeOf.emplace(r.toInt64(0), placeOf.size()); });
+    };
     const QString* table = &kCorrTable;
     out.source = Corr24SalarySource::Correction;
-    int total = count(kCorrTable);
-    if (total == 0) {
+    order(kCorrTable);
+    if (placeOf.empty()) {
         table = &kFiledTable;
         out.source = Corr24SalarySource::Filed;
-        total = count(kFiledTable);
+        order(kFiledTable);
     }
+    const int total = int(placeOf.size());
     if (total > 0) {
         const bool corr = out.source == Corr24SalarySource::Correction;
         // Only the columns the rows take are selected: of the names "SELECT
@@ -164,6 +175,8 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
             names << all[i];
             selected << u'[' + all[i] + u']';
         }
+        selected << QStringLiteral("rowid");   // past the names the cells know
+        const int iRowId = int(names.size());
         const Fields f(names);
         const int iDeCode = f("DeCode"), iEmpSrNo = f("EmpSrNo"), iSd = f("SDRecNo"), iMode = f("Updt_Code"),
                   iSrNo = f("SRNO"), iLastPan = f("LastPAN"), iLastGr = f("LastGrInc"), iPan = f("PAN"),
@@ -171,14 +184,26 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
         const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, names,
                                                    Corr24SalColumnOf);
         out.rows.reserve(size_t(total) + 1);   // and the empty row the grid adds
+        out.rows.resize(size_t(total));
+        codes.resize(size_t(total));
+        // Rows past those ordered: none, as both reads see one state of the
+        // file; were there any, they would follow in the order read.
+        size_t placed = size_t(total);
+        int loaded = 0;
         tds::salary::StoredSalaryCells::Repeats repeats;
         c.forEachRow(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + *table +
-                         kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"),
+                         kWhere,
                      p, [&](const tds::db::RowView& row) {
+                         const auto known = placeOf.find(row.toInt64(iRowId));
+                         const size_t at = known != placeOf.end() ? known->second : placed++;
+                         if (at >= out.rows.size()) {
+                             out.rows.resize(at + 1);
+                             codes.resize(at + 1);
+                         }
                          // Each value read where it is used, straight from the row.
                          auto text = [&](int i) { return i >= 0 ? row.text(i) : QString(); };
                          auto value = [&](int i) { return i >= 0 ? row.value(i) : Value(); };
-                         QStringList r;
+                         QStringList& r = out.rows[at];
                          r.resize(S::Count);
                          r[S::DeCode] = text(iDeCode);
                          r[S::EmpSrNo] = text(iEmpSrNo);
@@ -196,13 +221,27 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
                              r[S::LastGrInc] = amountOf(value(iGr));
                              fillGrossFromDeductions(r);
                          }
-                         codes.push_back(wholeOf(r[S::DeCode]));
-                         out.rows.push_back(std::move(r));
-                         if (progress) progress(int(out.rows.size()), total);
+                         codes[at] = wholeOf(r[S::DeCode]);
+                         ++loaded;
+                         if (progress) progress(loaded, total);
                      });
+        // Rows ordered but not read: none either; were there any, they
+        // would not show.
+        if (size_t(loaded) < out.rows.size()) {
+            size_t kept = 0;
+            for (size_t i = 0; i < out.rows.size(); ++i) {
+                if (out.rows[i].isEmpty()) continue;
+                out.rows[kept] = std::move(out.rows[i]);
+                codes[kept++] = codes[i];
+            }
+            out.rows.resize(kept);
+            codes.resize(kept);
+        }
         putMasters(c, out.rows, codes, false, out.source == Corr24SalarySource::Correction);
+        snapshot.end();
         return out;
     }
+    snapshot.end();
 
     // Neither a correction nor a filed salary row: the deduction rows that
     // carry a salary, in challan order.
@@ -213,10 +252,10 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
     const int iDeCode = f("DeCode"), iAmtSal = f("AmtSal"), iGr = f("GrInc"), iDd = f("DDRecNo");
     const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::DeductionRow, rs.fieldNames(),
                                                seededColumnOf);
-    total = rs.recordCount();
+    const int deductionRows = rs.recordCount();
     int n = 0;
     for (const auto& v : rs.rows()) {
-        if (progress) progress(++n, total);
+        if (progress) progress(++n, deductionRows);
         if (numericValue(at(v, iAmtSal).toText()).isZero()) continue;
         QStringList r(S::Count, QString());
         r[S::DeCode] = at(v, iDeCode).toText();

@@ -585,6 +585,10 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             toSalary();
             hooks_->SetTotals_Salary(true);
             if (tab == 1) hooks_->SetChallanTotalsByMode();
+            // The grid's rows laid out before the page first paints: a
+            // layout still pending when the grid paints is done in that
+            // paint and marks the whole grid to be painted once more.
+            flxSal->doItemsLayout();
         } else if (tab == 3) {
             if (!Update27ADetails()) return;
             toSalary();   // the salary rows as they were last loaded

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/core/values.h"
@@ -296,6 +298,51 @@ const StoredColumn kStoredColumns[] = {
     {"AmtDedVIA_QualAmt", 74, true}, {"WhthrOptTx_1115BAC", 4, false},
 };
 
+// Rows stored in an order other than their record numbers' (and some
+// sharing one, or with none): both the correction's and the filed rows come
+// in record number then row number order, each row whole, rows alike in
+// both in the order they were stored.
+TEST_F(Corr24Salary, RowsComeInRecordOrderWhateverOrderTheyWereStoredIn) {
+    constexpr int kRows = 300;
+    struct Stored {
+        int i;
+        std::optional<int> sdRecNo;
+        int rowNo;
+    };
+    std::vector<Stored> stored;
+    for (int i = 0; i < kRows; ++i)
+        stored.push_back({i, i % 50 == 7 ? std::nullopt : std::optional<int>((i * 7919) % kRows / 2),
+                          i % 60 == 11 ? 0 : kRows - i});   // some alike in both: in the order stored
+    std::vector<Stored> expected = stored;
+    std::stable_sort(expected.begin(), expected.end(), [](const Stored& a, const Stored& b) {
+        return std::tuple(a.sdRecNo.has_value(), a.sdRecNo.value_or(0), a.rowNo) <
+               std::tuple(b.sdRecNo.has_value(), b.sdRecNo.value_or(0), b.rowNo);
+    });
+    for (const QString& table : {QStringLiteral("24_Salary_Trans"), QStringLiteral("24_Salary_Trans_CORR")}) {
+        SCOPED_TRACE(table.toStdString());
+        {
+            tds::db::Transaction t(db());
+            for (const Stored& r : stored)
+                db().execute(QStringLiteral("INSERT INTO [%1] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, EmpSrNo, "
+                                            "AmtSal, SDRecNo, RowNo) VALUES (?, ?, 70000, '2024', 4, ?, ?, ?, ?)")
+                                 .arg(table),
+                             {Value(100 + r.i), Value(900 + r.i), Value(QStringLiteral("E%1").arg(r.i)),
+                              Value(1000 * (r.i + 1)), r.sdRecNo ? Value(*r.sdRecNo) : Value(), Value(r.rowNo)});
+            t.commit();
+        }
+        const Corr24SalaryRows read = ReadCorr24SalaryRows(db(), key());
+        ASSERT_EQ(read.rows.size(), size_t(kRows));
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const Stored& e = expected[k];
+            const QStringList& row = read.rows[k];
+            ASSERT_EQ(row[S::EmpSrNo], QStringLiteral("E%1").arg(e.i)) << "row " << k;
+            EXPECT_EQ(row[S::DeCode], QString::number(900 + e.i));
+            EXPECT_EQ(row[S::AmtSal], QStringLiteral("%1.00").arg(1000 * (e.i + 1)));
+            EXPECT_EQ(row[S::SDRecNo], e.sdRecNo ? QString::number(*e.sdRecNo) : QStringLiteral("0"));
+        }
+    }
+}
+
 TEST_F(Corr24Salary, TheSaveStoresEveryColumnAndTheFormSixteenRow) {
     // With the key, the statement's three, the row, the category, the SD
     // number and the two unused flags.
@@ -495,6 +542,30 @@ TEST_F(Corr24Salary, TheSalaryTabLoadsSavesAndFindsItsRowsAgain) {
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::SRNO), QStringLiteral("1"));
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
     EXPECT_EQ(w->flxSal->TextMatrix(2, S::DNAME), QString());
+}
+
+// The Salary button paints the loaded grid whole once: a layout of its
+// rows still pending when it first paints would be done in that paint and
+// have the whole grid painted again.
+TEST_F(Corr24Salary, TheSalaryButtonPaintsTheWholeGridOnce) {
+    fileHeader();
+    fileDeductionRows();
+    Dialogs d;
+    toDeducteeTab();
+    struct Paints : QObject {
+        QWidget* viewport = nullptr;
+        int whole = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect().contains(viewport->rect())) ++whole;
+            return false;
+        }
+    } paints;
+    paints.viewport = w->flxSal->viewport();
+    paints.viewport->installEventFilter(&paints);
+    tds::test::mousePress(w->CmdSalary);
+    ASSERT_EQ(w->SSTab->currentIndex(), 6);
+    for (int i = 0; i < 5; ++i) QTest::qWait(20);
+    EXPECT_EQ(paints.whole, 1);
 }
 
 // Correction rows of both regimes opened by the Salary button: each
