@@ -327,13 +327,8 @@ void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGri
 void ShadeCorrColumns(FlexGrid& grid, std::initializer_list<int> columns) {
     const int last = grid.Rows() - 1;
     if (last < 1) return;
-    for (int c : columns) {
-        if (c < 0 || c >= grid.Cols()) continue;
-        try {
-            grid.setCellBackColor(1, c, last, c, kShade);
-        } catch (...) {
-        }
-    }
+    for (int c : columns)
+        if (c >= 0 && c < grid.Cols()) grid.setCellBackColor(1, c, last, c, kShade);
 }
 
 int DeleteCorrRow(db::Connection& c, const QString& table, const QString& key, const QString& where,
