@@ -1,13 +1,12 @@
 #pragma once
-// The texts a load of many stored rows puts into its grid cells, each made
-// once for all its repeats: a statement's rows repeat their amounts (nil
-// ones, one salary figure), dates and codes from row to row, and a repeat
-// shares the first one's string instead of being formatted and held again.
-// What each cell shows is exactly what its conversion gives the value.
+// The texts a load of many stored rows puts into its grid cells, made once
+// for their repeats: a statement's rows repeat their amounts (nil ones, one
+// salary figure), dates and codes from row to row, and a repeat shares the
+// string made before instead of being formatted and held again. What each
+// cell shows is exactly what its conversion gives the value.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 #include <QByteArray>
 #include <QString>
@@ -17,7 +16,9 @@
 
 namespace tds::revised {
 
-// formatAmount of each amount, made once an amount.
+// formatAmount of each amount, kept for the amounts met last: a table of
+// fixed size (nothing held per amount, so a load of every amount different
+// costs no more than formatting each), each amount in one place of it.
 class AmountTexts {
 public:
     QString of(Decimal amount);
@@ -26,7 +27,12 @@ public:
     QString of(const db::RowView::Field& f) { return of(f.value().toDecimal()); }
 
 private:
-    std::unordered_map<std::int64_t, QString> texts_;
+    struct Kept {
+        std::int64_t units = 0;
+        QString text;   // null: none kept here yet
+    };
+    static constexpr int kBits = 10;
+    std::vector<Kept> kept_ = std::vector<Kept>(std::size_t(1) << kBits);
 };
 
 // Each column's cell made again only when the column's stored value

@@ -31,6 +31,7 @@
 #include "revised/CorrChallanGrid.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
+#include "revised/StoredCellTexts.h"
 #include "revised_support.h"
 #include "shell/DIZO_Lookups.h"
 #include "support/child_process.h"
@@ -512,6 +513,29 @@ TEST_F(Corr24Grids, DeducteeRowsShowTheirOwnValuesWhereTheRowBeforeIsAlike) {
         }
         db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     }
+}
+
+// More amounts than the kept texts have places, met twice over (the second
+// time in the other order) and one after another paisa by paisa: each shows
+// its own text, never one kept for another amount.
+TEST(AmountTexts, EveryAmountShowsItsOwnTextHoweverManyAreMet) {
+    tds::revised::AmountTexts texts;
+    const int n = 3000;
+    auto expected = [](int paise) {
+        return QStringLiteral("%1%2.%3")
+            .arg(paise < 0 ? QStringLiteral("-") : QString())
+            .arg(std::abs(paise) / 100)
+            .arg(std::abs(paise) % 100, 2, 10, QLatin1Char('0'));
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < n; ++k) {
+            const int paise = (pass == 0 ? k : n - 1 - k) - n / 2;
+            const QString shown = texts.of(tds::Decimal::fromUnits(std::int64_t(paise) * 100));
+            if (shown != expected(paise)) {
+                ADD_FAILURE() << "paise " << paise << ": " << shown.toStdString();
+                return;
+            }
+        }
 }
 
 TEST_F(Corr24Grids, DeducteeSaveFailuresLeaveTablesAndGridAsTheyWere) {
