@@ -293,7 +293,9 @@ TEST_F(Older24, DeducteeRowsShowTheirOwnValuesWhereTheRowBeforeIsAlike) {
             EXPECT_EQ(r[Ded::EmpSrNo], QString::fromLatin1(cases[i].serialCell));
             EXPECT_EQ(r[Ded::InternalSrNo], corr ? QString::number(i + 1) : QString());
             // Seeded, the total deducted filed before: nil shows 0.00.
-            if (!corr) EXPECT_EQ(r[Ded::LastTotDed], *cases[i].tdsCell ? QString::fromLatin1(cases[i].tdsCell) : QStringLiteral("0.00"));
+            if (!corr) {
+                EXPECT_EQ(r[Ded::LastTotDed], *cases[i].tdsCell ? QString::fromLatin1(cases[i].tdsCell) : QStringLiteral("0.00"));
+            }
         }
         db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     }

@@ -509,7 +509,9 @@ TEST_F(Corr24Grids, DeducteeRowsShowTheirOwnValuesWhereTheRowBeforeIsAlike) {
             EXPECT_EQ(r[D::EmpSrNo], QString::fromLatin1(cases[i].serialCell));
             EXPECT_EQ(r[D::SRNO], corr ? QString::number(i + 1) : QString());
             // Seeded, the total deducted filed before: nil shows 0.00.
-            if (!corr) EXPECT_EQ(r[D::LasttotDed], *cases[i].tdsCell ? QString::fromLatin1(cases[i].tdsCell) : QStringLiteral("0.00"));
+            if (!corr) {
+                EXPECT_EQ(r[D::LasttotDed], *cases[i].tdsCell ? QString::fromLatin1(cases[i].tdsCell) : QStringLiteral("0.00"));
+            }
         }
         db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     }
