@@ -227,8 +227,8 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    tds::bench::Series saveNew, saveStored, load, seed, bulk, select, selectFiled;
-    tds::bench::alternate({&saveNew, &saveStored, &load, &seed, &bulk, &select, &selectFiled}, [&](int run) {
+    tds::bench::Series saveNew, saveStored, load, seed, bulk, select, selectFiled, loadRead, seedRead;
+    tds::bench::alternate({&saveNew, &saveStored, &load, &seed, &bulk, &select, &selectFiled, &loadRead, &seedRead}, [&](int run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7"));
         tds::revised::SetCorr24DeducteeCols(flx);
         flx.setData(ownRows(rows));
@@ -248,6 +248,14 @@ int main(int argc, char** argv) {
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
         });
         if (flx.Rows() != kRows + 2) std::printf("  (seeding gave %d grid rows)\n", flx.Rows());
+        // The reads of the same loads alone, their rows dropped untimed: what
+        // of a load's time is the read, and what the grid's put.
+        tds::revised::SetCorr24DeducteeCols(flx);
+        {
+            tds::revised::Corr24DeducteeRows read, seeded;
+            loadRead.time([&] { read = tds::revised::ReadCorr24DeducteeRows(c, kKey); });
+            seedRead.time([&] { seeded = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2}); });
+        }
         select.keep(plainSelect(c, "SELECT * FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7 AND "
                                    "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY RowNo"));
         selectFiled.keep(plainSelect(c, "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 8 AND "
@@ -285,7 +293,9 @@ int main(int argc, char** argv) {
     printBesideBaseline(21, "save, new rows", saveNew, 30, "bulk insert baseline", bulk);
     printBesideBaseline(21, "save, as updates", saveStored, 30, "bulk insert baseline", bulk);
     printBesideBaseline(21, "load, correction rows", load, 30, "plain select baseline", select);
+    printBesideBaseline(21, "  (its read alone)", loadRead, 30, "plain select baseline", select);
     printBesideBaseline(21, "load, seeded (filed)", seed, 30, "plain select baseline", selectFiled);
+    printBesideBaseline(21, "  (its read alone)", seedRead, 30, "plain select baseline", selectFiled);
     std::printf("24Q correction salary rows: %d employees, with their Form 16 correction rows (medians of %d alternated runs)\n",
                 kRows, tds::bench::benchRuns());
     printBesideBaseline(21, "save, new rows", salNew, 30, "bulk insert baseline", salBulk);

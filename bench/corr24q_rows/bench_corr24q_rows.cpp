@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    tds::bench::Series save, load, bulk, bulkRows, select;
-    tds::bench::alternate({&save, &load, &bulk, &bulkRows, &select}, [&](int run) {
+    tds::bench::Series save, load, bulk, bulkRows, select, loadRead;
+    tds::bench::alternate({&save, &load, &bulk, &bulkRows, &select, &loadRead}, [&](int run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 70000"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_REB_CORR"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR"));
@@ -175,6 +175,12 @@ int main(int argc, char** argv) {
             tds::revised::PutCorrRows(flx, std::move(read.rows), Ded::Count);
         });
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
+        // The read of the same load alone, its rows dropped untimed: what of
+        // the load's time is the read, and what the grid's put.
+        {
+            Q::DeducteeRows read;
+            loadRead.time([&] { read = Q::ReadDeducteeRows(c, kKey); });
+        }
         select.keep(plainSelect(c));
         bulk.keep(bulkInsert(c, rows, true));
         bulkRows.keep(bulkInsert(c, rows, false));
@@ -185,6 +191,7 @@ int main(int argc, char** argv) {
     std::printf("    (the deductee rows alone, bulk   %8.1f ms                               x%.1f)\n", bulkRows.ms(),
                 save.ms() / bulkRows.ms());
     tds::bench::printBesideBaseline(34, "load, correction rows", load, 30, "plain select baseline", select);
+    tds::bench::printBesideBaseline(34, "  (its read alone)", loadRead, 30, "plain select baseline", select);
     std::fflush(stdout);
     return 0;
 }

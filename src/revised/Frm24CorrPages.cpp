@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <set>
@@ -38,6 +39,7 @@
 #include "revised/CorrWindowParts.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
+#include "revised/StoredCellTexts.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
@@ -392,7 +394,8 @@ namespace {
 // mode and the "Last" columns.
 enum LoadCol {
     LSrno, LMode, LChSrNo, LSecCode, LEmpSrNo, LPan, LDeRefNo, LDtPay, LAmtPay, LTds, LSchg, LCess, LTotDep, LDtDed,
-    LRemark, LCert, LDeCode, LDDRecNo, LLastPan, LLastRef, LLastDed, LLastDep, LLastTds, LLastSchg, LLastCess, LAmtSal
+    LRemark, LCert, LDeCode, LDDRecNo, LLastPan, LLastRef, LLastDed, LLastDep, LLastTds, LLastSchg, LLastCess, LAmtSal,
+    LCount
 };
 const char* const kCorrSelect =
     "SELECT SRNO, Updt_Code, ChSrNo, SecCode, EmpSrNo, PAN, DeRefNo, DtPayCredit, AmtPayCredit, TDSITax, TDSSChg, "
@@ -403,17 +406,37 @@ const char* const kFiledSelect =
     "EducationCess, TotTaxDep, DtDeduct, Remark, CertNoIssuedAssngOffc, DeCode, DDRecNo, NULL, NULL, NULL, NULL, NULL, "
     "NULL, NULL, AmtSal FROM [24_DEDUCTEE_TRANS] WHERE ";
 
-QString amountOf(const tds::db::RowView& v, int i) { return v.isNull(i) ? QString() : formatAmount(v.toDecimal(i)); }
+// A row read straight from its statement: each column looked up once, its
+// amounts and the texts repeated from the row before made once for the
+// whole load (the same cells as the row's values give).
+struct StoredFields {
+    std::array<tds::db::RowView::Field, LCount> f;
+    AmountTexts* amounts;
+    RepeatedCells* repeats;
+    StoredFields(const tds::db::RowView& v, AmountTexts& a, RepeatedCells& r) : amounts(&a), repeats(&r) {
+        for (int i = 0; i < LCount; ++i) f[size_t(i)] = v.field(i);
+    }
+};
+QString amountOf(const StoredFields& v, int i) {
+    const tds::db::RowView::Field& f = v.f[size_t(i)];
+    return f.isNull() ? QString() : v.amounts->of(f);
+}
 QString amountOf(const std::vector<Value>& v, int i) { return tds::nonsalary::AmountCell(v[size_t(i)]); }
-QString textOf(const tds::db::RowView& v, int i) { return v.text(i); }
+QString textOf(const StoredFields& v, int i) {
+    return v.repeats->of(size_t(i), v.f[size_t(i)], [](const tds::db::RowView::Field& f) { return f.text(); });
+}
 QString textOf(const std::vector<Value>& v, int i) { return v[size_t(i)].toText(); }
-bool nullOf(const tds::db::RowView& v, int i) { return v.isNull(i); }
+bool nullOf(const StoredFields& v, int i) { return v.f[size_t(i)].isNull(); }
 bool nullOf(const std::vector<Value>& v, int i) { return v[size_t(i)].isNull(); }
-Decimal decOf(const tds::db::RowView& v, int i) { return v.toDecimal(i); }
+Decimal decOf(const StoredFields& v, int i) { return v.f[size_t(i)].value().toDecimal(); }
 Decimal decOf(const std::vector<Value>& v, int i) { return v[size_t(i)].toDecimal(); }
 QString dateOf(const QString& t) {
     const QString dmy = tds::values::isoToDmy(t.trimmed());
     return dmy.isEmpty() ? t.trimmed() : dmy;
+}
+QString dateOf(const std::vector<Value>& v, int i) { return dateOf(textOf(v, i)); }
+QString dateOf(const StoredFields& v, int i) {
+    return v.repeats->of(size_t(i), v.f[size_t(i)], [](const tds::db::RowView::Field& f) { return dateOf(f.text()); });
 }
 
 } // namespace
@@ -424,6 +447,10 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
     std::vector<qint64> codes;    // each shown row's employee
     std::vector<qint64> empty;    // correction rows of neither challan nor salary
     bool corr = false;
+    // Each stored amount formatted once, a text repeated from the row
+    // before not made again.
+    AmountTexts amounts;
+    RepeatedCells repeats{LCount};
     auto take = [&](const auto& v) {
         const Decimal serial = decOf(v, LChSrNo);
         if (corr && serial.isZero() && decOf(v, LAmtSal).isZero()) empty.push_back(whole(textOf(v, LSrno)));
@@ -435,13 +462,13 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
         r[D::EmpSrNo] = textOf(v, LEmpSrNo);
         r[D::PAN] = textOf(v, LPan);
         r[D::DeRefNo] = textOf(v, LDeRefNo);
-        r[D::DtPayCredit] = dateOf(textOf(v, LDtPay));
+        r[D::DtPayCredit] = dateOf(v, LDtPay);
         r[D::AmtPayCredit] = amountOf(v, LAmtPay);
         r[D::TDSITax] = amountOf(v, LTds);
         r[D::TDSSChg] = amountOf(v, LSchg);
         r[D::EducationCess] = amountOf(v, LCess);
         r[D::TotTaxDep] = amountOf(v, LTotDep);
-        r[D::DtDeduct] = dateOf(textOf(v, LDtDed));
+        r[D::DtDeduct] = dateOf(v, LDtDed);
         r[D::Remark] = textOf(v, LRemark);
         r[D::CertNoIssuedAssngOffc] = textOf(v, LCert);
         r[D::DeCode] = textOf(v, LDeCode);
@@ -458,7 +485,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
         } else {
             r[D::LastPAN] = r[D::PAN];
             r[D::LastDeRefNo] = r[D::DeRefNo];
-            r[D::LasttotDed] = formatAmount(decOf(v, LTds) + decOf(v, LSchg) + decOf(v, LCess));
+            r[D::LasttotDed] = amounts.of(decOf(v, LTds) + decOf(v, LSchg) + decOf(v, LCess));
             r[D::LasttotDep] = r[D::TotTaxDep];
             r[D::LastTDSITax] = r[D::TDSITax];
             r[D::LastTDSSChg] = r[D::TDSSChg];
@@ -470,7 +497,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
     // The whole statement is read before anything is shown or deleted.
     corr = true;
     c.forEachRow(QString::fromLatin1(kCorrSelect) + kKeyWhere + QStringLiteral(" ORDER BY RowNo"), p,
-                 [&](const tds::db::RowView& v) { take(v); });
+                 [&](const tds::db::RowView& v) { take(StoredFields(v, amounts, repeats)); });
     out.fromCorrection = !out.rows.empty() || !empty.empty();
     if (!out.fromCorrection) {
         corr = false;
@@ -483,7 +510,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
                 for (const auto& f : rs.rows()) take(f);
             }
         } else {
-            c.forEachRow(sql, p, [&](const tds::db::RowView& v) { take(v); });
+            c.forEachRow(sql, p, [&](const tds::db::RowView& v) { take(StoredFields(v, amounts, repeats)); });
         }
     }
 

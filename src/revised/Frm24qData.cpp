@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "returns/salary/Grid24Older.h"
 #include "revised/CorrWindowParts.h"
+#include "revised/StoredCellTexts.h"
 #include "platform/db/datafolder.h"
 
 namespace tds::revised::frm24q {
@@ -81,6 +82,13 @@ QString shown(const Field& f, const Value& v) {
     case Kind::Text: break;
     }
     return v.isNull() ? QString() : v.toText();
+}
+// The same cell from the row's stored field, its texts shared with
+// earlier rows where they repeat.
+QString shown(const Field& f, const db::RowView::Field& v, AmountTexts& amounts, RepeatedCells& repeats,
+              size_t column) {
+    if (f.kind == Kind::Amount && (v.type == Value::Type::Integer || v.type == Value::Type::Real)) return amounts.of(v);
+    return repeats.of(column, v, [&f](const db::RowView::Field& x) { return shown(f, x.value()); });
 }
 Value stored(const Field& f, const QString& text) { return older::StoredValue(f.kind, text); }
 Value storedAmount(const QString& text) { return older::StoredValue(Kind::Amount, text); }
@@ -219,20 +227,27 @@ DeducteeRows ReadDeducteeRows(db::Connection& c, const Key& key) {
         const int iSur = int(std::find_if(fields.begin(), fields.end(),
                                           [](const Field* f) { return f->col == Ded::Surcharge; }) -
                              fields.begin());
+        // Each stored amount formatted once, a date or text repeated from
+        // the row before not made again.
+        AmountTexts amounts;
+        RepeatedCells repeats{size_t(n)};
         c.forEachRow(QStringLiteral("SELECT %1, d.TotIncDed, m.PAN, m.DNAME FROM %2 d LEFT JOIN DEDUCTEE_MASTER m ON "
                                     "m.DECODE = d.DeCode WHERE d.DrCode = ? AND d.Prev_Year = ? AND d.FQUARTER = ? "
                                     "ORDER BY %3")
                          .arg(names.join(QStringLiteral(", ")), table, order),
                      keyParams(key), [&](const db::RowView& v) {
                          QStringList r(Ded::Count, QString());
-                         for (int i = 0; i < n; ++i) r[fields[size_t(i)]->col] = shown(*fields[size_t(i)], v.value(i));
-                         const QString pan = v.text(iPan);
+                         for (int i = 0; i < n; ++i) {
+                             const Field& f = *fields[size_t(i)];
+                             r[f.col] = shown(f, v.field(i), amounts, repeats, size_t(i));
+                         }
+                         const QString pan = v.field(iPan).text();
                          r[Ded::PAN] = pan;
-                         r[Ded::Name] = v.text(iName);
+                         r[Ded::Name] = v.field(iName).text();
                          if (!corr) {
                              // The filed values become the values filed before.
                              r[Ded::LastPAN] = pan;
-                             r[Ded::LastTotDed] = formatAmount(v.toDecimal(iSur) + v.toDecimal(iTds) + v.toDecimal(iTotInc));
+                             r[Ded::LastTotDed] = amounts.of(v.toDecimal(iSur) + v.toDecimal(iTds) + v.toDecimal(iTotInc));
                              r[Ded::LastTotDep] = r[Ded::TotDeposited];
                              r[Ded::LastTDS] = r[Ded::TDS];
                              r[Ded::LastSurcharge] = r[Ded::Surcharge];

@@ -31,6 +31,7 @@
 #include "revised/CorrChallanGrid.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
+#include "revised/StoredCellTexts.h"
 #include "revised_support.h"
 #include "shell/DIZO_Lookups.h"
 #include "support/child_process.h"
@@ -463,6 +464,80 @@ TEST_F(Corr24Grids, EmptyCorrectionRowsGoAtTheLoad) {
     EXPECT_EQ(read.rows[0][D::DDRecNo], QStringLiteral("0"));   // NULL
     EXPECT_EQ(read.removed, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(SRNO) FROM [24_Deductee_Trans_CORR]")), QStringLiteral("1,3,4"));
+}
+
+// Rows in order whose cells repeat or differ from the row before's by a
+// little (paise, one character, NULL): each row shows its own values,
+// from the correction and seeded from the filed rows alike.
+TEST_F(Corr24Grids, DeducteeRowsShowTheirOwnValuesWhereTheRowBeforeIsAlike) {
+    struct Case {
+        const char *amount, *tds, *date, *serial;   // as stored
+        const char *amountCell, *tdsCell, *dateCell, *serialCell;   // as shown
+    };
+    const Case cases[] = {
+        {"100.25", "10.25", "'2024-07-01'", "'E1'", "100.25", "10.25", "01/07/2024", "E1"},
+        {"100.75", "10.75", "'2024-07-01'", "'E2'", "100.75", "10.75", "01/07/2024", "E2"},
+        {"100.75", "10.75", "'2024-07-02'", "'E2'", "100.75", "10.75", "02/07/2024", "E2"},
+        {"NULL", "NULL", "NULL", "NULL", "", "", "", ""},
+        {"100", "10", "'2024-07-02'", "'E12'", "100.00", "10.00", "02/07/2024", "E12"},
+        {"-100.75", "-10.75", "'2024-07-02'", "'E1'", "-100.75", "-10.75", "02/07/2024", "E1"},
+        {"0", "0", "'2024-07-02'", "'E12'", "0.00", "0.00", "02/07/2024", "E12"},
+    };
+    for (const char* table : {"[24_Deductee_Trans_CORR]", "[24_DEDUCTEE_TRANS]"}) {
+        SCOPED_TRACE(table);
+        int n = 0;
+        for (const Case& k : cases) {
+            ++n;
+            db().execute(QStringLiteral("INSERT INTO %1 (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, RowNo, "
+                                        "AmtPayCredit, TDSITax, DtPayCredit, EmpSrNo) VALUES (%2, 501, 70000, '2024', 2, "
+                                        "1, %2, %3, %4, %5, %6)")
+                             .arg(QString::fromLatin1(table))
+                             .arg(n)
+                             .arg(QString::fromLatin1(k.amount), QString::fromLatin1(k.tds), QString::fromLatin1(k.date),
+                                  QString::fromLatin1(k.serial)));
+        }
+        const bool corr = QString::fromLatin1(table).contains(QStringLiteral("CORR"));
+        const Corr24DeducteeRows read = ReadCorr24DeducteeRows(db(), key());
+        ASSERT_EQ(read.fromCorrection, corr);
+        ASSERT_EQ(read.rows.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(i);
+            const QStringList& r = read.rows[i];
+            EXPECT_EQ(r[D::AmtPayCredit], QString::fromLatin1(cases[i].amountCell));
+            EXPECT_EQ(r[D::TDSITax], QString::fromLatin1(cases[i].tdsCell));
+            EXPECT_EQ(r[D::DtPayCredit], QString::fromLatin1(cases[i].dateCell));
+            EXPECT_EQ(r[D::EmpSrNo], QString::fromLatin1(cases[i].serialCell));
+            EXPECT_EQ(r[D::SRNO], corr ? QString::number(i + 1) : QString());
+            // Seeded, the total deducted filed before: nil shows 0.00.
+            if (!corr) {
+                EXPECT_EQ(r[D::LasttotDed], *cases[i].tdsCell ? QString::fromLatin1(cases[i].tdsCell) : QStringLiteral("0.00"));
+            }
+        }
+        db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    }
+}
+
+// More amounts than the kept texts have places, met twice over (the second
+// time in the other order) and one after another paisa by paisa: each shows
+// its own text, never one kept for another amount.
+TEST(AmountTexts, EveryAmountShowsItsOwnTextHoweverManyAreMet) {
+    tds::revised::AmountTexts texts;
+    const int n = 3000;
+    auto expected = [](int paise) {
+        return QStringLiteral("%1%2.%3")
+            .arg(paise < 0 ? QStringLiteral("-") : QString())
+            .arg(std::abs(paise) / 100)
+            .arg(std::abs(paise) % 100, 2, 10, QLatin1Char('0'));
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < n; ++k) {
+            const int paise = (pass == 0 ? k : n - 1 - k) - n / 2;
+            const QString shown = texts.of(tds::Decimal::fromUnits(std::int64_t(paise) * 100));
+            if (shown != expected(paise)) {
+                ADD_FAILURE() << "paise " << paise << ": " << shown.toStdString();
+                return;
+            }
+        }
 }
 
 TEST_F(Corr24Grids, DeducteeSaveFailuresLeaveTablesAndGridAsTheyWere) {
