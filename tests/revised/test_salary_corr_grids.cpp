@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include "alike_rows.h"
 
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
@@ -470,50 +471,17 @@ TEST_F(Corr24Grids, EmptyCorrectionRowsGoAtTheLoad) {
 // little (paise, one character, NULL): each row shows its own values,
 // from the correction and seeded from the filed rows alike.
 TEST_F(Corr24Grids, DeducteeRowsShowTheirOwnValuesWhereTheRowBeforeIsAlike) {
-    struct Case {
-        const char *amount, *tds, *date, *serial;   // as stored
-        const char *amountCell, *tdsCell, *dateCell, *serialCell;   // as shown
-    };
-    const Case cases[] = {
-        {"100.25", "10.25", "'2024-07-01'", "'E1'", "100.25", "10.25", "01/07/2024", "E1"},
-        {"100.75", "10.75", "'2024-07-01'", "'E2'", "100.75", "10.75", "01/07/2024", "E2"},
-        {"100.75", "10.75", "'2024-07-02'", "'E2'", "100.75", "10.75", "02/07/2024", "E2"},
-        {"NULL", "NULL", "NULL", "NULL", "", "", "", ""},
-        {"100", "10", "'2024-07-02'", "'E12'", "100.00", "10.00", "02/07/2024", "E12"},
-        {"-100.75", "-10.75", "'2024-07-02'", "'E1'", "-100.75", "-10.75", "02/07/2024", "E1"},
-        {"0", "0", "'2024-07-02'", "'E12'", "0.00", "0.00", "02/07/2024", "E12"},
-    };
-    for (const char* table : {"[24_Deductee_Trans_CORR]", "[24_DEDUCTEE_TRANS]"}) {
-        SCOPED_TRACE(table);
-        int n = 0;
-        for (const Case& k : cases) {
-            ++n;
-            db().execute(QStringLiteral("INSERT INTO %1 (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, RowNo, "
-                                        "AmtPayCredit, TDSITax, DtPayCredit, EmpSrNo) VALUES (%2, 501, 70000, '2024', 2, "
-                                        "1, %2, %3, %4, %5, %6)")
-                             .arg(QString::fromLatin1(table))
-                             .arg(n)
-                             .arg(QString::fromLatin1(k.amount), QString::fromLatin1(k.tds), QString::fromLatin1(k.date),
-                                  QString::fromLatin1(k.serial)));
-        }
-        const bool corr = QString::fromLatin1(table).contains(QStringLiteral("CORR"));
-        const Corr24DeducteeRows read = ReadCorr24DeducteeRows(db(), key());
+    namespace alike = revised_test::alike_rows;
+    for (const QString table : {QStringLiteral("[24_Deductee_Trans_CORR]"), QStringLiteral("[24_DEDUCTEE_TRANS]")}) {
+        SCOPED_TRACE(table.toStdString());
+        alike::store(db(), table, QStringLiteral("2024"), QStringLiteral("2024"));
+        const bool corr = table.contains(QStringLiteral("CORR"));
+        const auto read = ReadCorr24DeducteeRows(db(), key());
         ASSERT_EQ(read.fromCorrection, corr);
-        ASSERT_EQ(read.rows.size(), std::size(cases));
-        for (size_t i = 0; i < std::size(cases); ++i) {
-            SCOPED_TRACE(i);
-            const QStringList& r = read.rows[i];
-            EXPECT_EQ(r[D::AmtPayCredit], QString::fromLatin1(cases[i].amountCell));
-            EXPECT_EQ(r[D::TDSITax], QString::fromLatin1(cases[i].tdsCell));
-            EXPECT_EQ(r[D::DtPayCredit], QString::fromLatin1(cases[i].dateCell));
-            EXPECT_EQ(r[D::EmpSrNo], QString::fromLatin1(cases[i].serialCell));
-            EXPECT_EQ(r[D::SRNO], corr ? QString::number(i + 1) : QString());
-            // Seeded, the total deducted filed before: nil shows 0.00.
-            if (!corr) {
-                EXPECT_EQ(r[D::LasttotDed], *cases[i].tdsCell ? QString::fromLatin1(cases[i].tdsCell) : QStringLiteral("0.00"));
-            }
-        }
-        db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        alike::expectShown(read.rows, corr,
+                           {D::AmtPayCredit, D::TDSITax, D::DtPayCredit, D::EmpSrNo, D::SRNO, D::LasttotDed},
+                           QStringLiteral("2024"));
+        db().execute(QStringLiteral("DELETE FROM %1").arg(table));
     }
 }
 
