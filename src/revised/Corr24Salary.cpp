@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
@@ -138,24 +137,21 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
     // read into one reused row of values: a statement's rows held whole as
     // values would take far more memory than the grid's texts they become.
     // Their order is worked out over their keys alone, and each row read
-    // goes straight to its place: an ORDER BY of the rows themselves would
-    // copy every column of every row into SQLite's sort first. Both reads
-    // see one state of the file.
+    // goes straight to its place; both reads see one state of the file.
     db::ReadTransaction snapshot(c);
-    std::unordered_map<std::int64_t, size_t> placeOf;
+    db::RowPlaces places;
     auto order = [&](const QString& table) {
-        c.forEachRow(QStringLiteral("SELECT rowid FROM ") + table + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"),
-                     p, [&](const tds::db::RowView& r) { placeOf.emplace(r.toInt64(0), placeOf.size()); });
+        places.read(c, QStringLiteral("SELECT rowid FROM ") + table + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p);
     };
     const QString* table = &kCorrTable;
     out.source = Corr24SalarySource::Correction;
     order(kCorrTable);
-    if (placeOf.empty()) {
+    if (places.count() == 0) {
         table = &kFiledTable;
         out.source = Corr24SalarySource::Filed;
         order(kFiledTable);
     }
-    const int total = int(placeOf.size());
+    const int total = int(places.count());
     if (total > 0) {
         const bool corr = out.source == Corr24SalarySource::Correction;
         // Only the columns the rows take are selected: of the names "SELECT
@@ -186,16 +182,12 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
         out.rows.reserve(size_t(total) + 1);   // and the empty row the grid adds
         out.rows.resize(size_t(total));
         codes.resize(size_t(total));
-        // Rows past those ordered: none, as both reads see one state of the
-        // file; were there any, they would follow in the order read.
-        size_t placed = size_t(total);
         int loaded = 0;
         tds::salary::StoredSalaryCells::Repeats repeats;
         c.forEachRow(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + *table +
                          kWhere,
                      p, [&](const tds::db::RowView& row) {
-                         const auto known = placeOf.find(row.toInt64(iRowId));
-                         const size_t at = known != placeOf.end() ? known->second : placed++;
+                         const size_t at = places.placeOf(row.toInt64(iRowId));
                          if (at >= out.rows.size()) {
                              out.rows.resize(at + 1);
                              codes.resize(at + 1);

@@ -91,4 +91,19 @@ void forEachRowOfKeys(Connection& c, const QString& select, const QString& keyCo
     }
 }
 
+void RowPlaces::read(Connection& c, const QString& orderedRowids, const Params& params,
+                     const std::function<void(const RowView&)>& also) {
+    places_.clear();
+    c.forEachRow(orderedRowids, params, [&](const RowView& r) {
+        places_.emplace(r.toInt64(0), places_.size());
+        if (also) also(r);
+    });
+    ordered_ = next_ = places_.size();
+}
+
+size_t RowPlaces::placeOf(std::int64_t rowid) {
+    const auto known = places_.find(rowid);
+    return known != places_.end() ? known->second : next_++;
+}
+
 } // namespace tds::db

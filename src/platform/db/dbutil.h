@@ -3,6 +3,7 @@
 // the few statements that must be built as text, and the SYSPARAM settings.
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 #include <QString>
 #include "platform/db/connection.h"
@@ -44,5 +45,26 @@ QString keepValues(Connection& c, const QString& name, const std::vector<Value>&
 
 void forEachRowOfKeys(Connection& c, const QString& select, const QString& keyColumn,
                       std::vector<std::int64_t> keys, const std::function<void(const RowView&)>& row);
+
+// Where each row of a read goes, its order worked out over its keys alone:
+// an ORDER BY of wide rows makes SQLite copy every column of every row into
+// its sort before the first row comes back. `read` takes the rowids in
+// order (a select whose first column is the rowid; each row also goes to
+// `also`); the rows themselves are then read unordered and each put at
+// placeOf(its rowid). Both reads belong in one ReadTransaction, so that
+// they see the same rows; a row the order did not see would go after the
+// ordered ones, in the order asked.
+class RowPlaces {
+public:
+    void read(Connection& c, const QString& orderedRowids, const Params& params,
+              const std::function<void(const RowView&)>& also = {});
+    size_t count() const { return ordered_; }
+    size_t placeOf(std::int64_t rowid);
+
+private:
+    std::unordered_map<std::int64_t, size_t> places_;
+    size_t ordered_ = 0;
+    size_t next_ = 0;   // the place of a row the order did not see
+};
 
 } // namespace tds::db

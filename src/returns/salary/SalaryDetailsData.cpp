@@ -1124,20 +1124,17 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
                           QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ?");
     db::ReadTransaction snapshot(c);
     // The rows' order is worked out over their keys alone, and each row
-    // read goes straight to its place: an ORDER BY of the rows themselves
-    // would copy every column of every row into SQLite's sort first. The
-    // same read gives the employees' codes, so that their master rows and
-    // year's tax are at hand when each row is filled.
-    std::unordered_map<std::int64_t, size_t> placeOf;
+    // read goes straight to its place. The same read gives the employees'
+    // codes, so that their master rows and year's tax are at hand when each
+    // row is filled.
+    db::RowPlaces places;
     std::vector<std::int64_t> codes;
-    c.forEachRow(QStringLiteral("SELECT rowid, DECODE") + where +
-                     QStringLiteral(" ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
-                 statementParams(key), [&](const db::RowView& r) {
-                     placeOf.emplace(r.toInt64(0), placeOf.size());
-                     // The code as masterKey reads it from the row's cell.
-                     codes.push_back(whole(V::numericValue(r.text(1))));
-                 });
-    const size_t storedCount = placeOf.size();
+    places.read(c, QStringLiteral("SELECT rowid, DECODE") + where + QStringLiteral(" ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
+                statementParams(key), [&](const db::RowView& r) {
+                    // The code as masterKey reads it from the row's cell.
+                    codes.push_back(whole(V::numericValue(r.text(1))));
+                });
+    const size_t storedCount = places.count();
     if (storedCount == 0) snapshot.end();
     const auto masters = storedCount > 0 ? mastersOf(c, codes) : std::unordered_map<long long, MasterCells>{};
     const auto yearTDS = storedCount > 0 ? yearTDSByEmployee(c, key) : std::unordered_map<long long, Decimal>{};
@@ -1151,9 +1148,6 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
         row[SD::Category] = categoryText(row[SD::Category]);
         row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, deCode));
     };
-    // Rows past those ordered: none, as both reads see one state of the
-    // file; were there any, they would follow in the order read.
-    size_t placed = storedCount;
     int loaded = 0;
     // The row after the last stored one too.
     const size_t wanted = storedCount + 1 > rows.size() ? storedCount + 1 - rows.size() : 0;
@@ -1164,8 +1158,7 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
                  [&](const db::RowView& stored) {
                      ++loaded;
                      if (progress) progress(loaded, int(storedCount));
-                     const auto known = placeOf.find(stored.toInt64(0));
-                     const size_t at = known != placeOf.end() ? known->second : placed++;
+                     const size_t at = places.placeOf(stored.toInt64(0));
                      while (rows.size() < at + 2) {
                          if (rows.size() == rows.capacity()) work.waitForHanded();   // the rows move
                          rows.push_back(aside.take());

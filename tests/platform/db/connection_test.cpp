@@ -759,6 +759,29 @@ TEST_F(DbFixture, ValuesReadIntoTheSameKeepOnlyTheTextRepeated) {
     EXPECT_EQ(kept, (std::vector<bool>{false, true, false, false, false, false, false, false, false}));
 }
 
+// Rows placed by an order of their keys alone: each row read goes to its
+// place in that order, a row the order did not see after the ordered ones
+// in the order asked, and a second order starts afresh.
+TEST_F(DbFixture, RowsArePlacedByTheOrderOfTheirKeys) {
+    c.executeScript("CREATE TABLE P (n INTEGER, k INTEGER);");
+    for (int k : {30, 10, 20, 10}) c.execute("INSERT INTO P (k) VALUES (?)", {k});
+    RowPlaces places;
+    std::vector<std::int64_t> keys;
+    places.read(c, "SELECT rowid, k FROM P ORDER BY k, rowid", {},
+                [&](const RowView& r) { keys.push_back(r.toInt64(1)); });
+    EXPECT_EQ(keys, (std::vector<std::int64_t>{10, 10, 20, 30}));
+    ASSERT_EQ(places.count(), 4u);
+    std::vector<size_t> at;
+    c.forEachRow("SELECT rowid FROM P", {}, [&](const RowView& r) { at.push_back(places.placeOf(r.toInt64(0))); });
+    EXPECT_EQ(at, (std::vector<size_t>{3, 0, 2, 1}));   // rowids 1 to 4 in the order of k
+    EXPECT_EQ(places.placeOf(99), 4u);
+    EXPECT_EQ(places.placeOf(98), 5u);
+    places.read(c, "SELECT rowid FROM P WHERE k = 20", {});
+    EXPECT_EQ(places.count(), 1u);
+    EXPECT_EQ(places.placeOf(3), 0u);
+    EXPECT_EQ(places.placeOf(1), 1u);
+}
+
 // Keys close together are read in one pass over their range, scattered keys
 // in batches: either way every asked key's row is seen once.
 TEST_F(DbFixture, RowsOfKeysAreFoundWhetherCloseOrScattered) {
