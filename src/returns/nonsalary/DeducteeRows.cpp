@@ -20,6 +20,7 @@
 
 #include "masters/DeducteeCategories.h"
 #include "platform/core/values.h"
+#include "platform/core/workaside.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
@@ -975,16 +976,81 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return *it;
     };
 
-    std::vector<QStringList> read;   // the rows as read
-    read.reserve(size_t(count));
-    Yielder yield(progress.yield);
-    // The row being read, and its columns by name, each name looked up
-    // once for the whole walk.
+    // The statement's rows are read one at a time here, and each row's cells
+    // are made from its stored values aside (WorkAside), while the rows after
+    // it are read: making the cells costs more than reading them. This
+    // thread looks up what a row's cells need from the database (the work
+    // aside never touches it) and keeps the order and the deductee codes.
     const QStringList& names = loadedNames();
     const int columns = int(names.size());
-    std::vector<Value> current(static_cast<size_t>(columns));
-    // The names asked for are the literals of the calls below, so each
-    // address is a key: a small open table of them, probed from the address.
+    const auto columnAt = [&](const char* name) {
+        int i = columns - 1;
+        while (i >= 0 && names[i].compare(QLatin1String(name), Qt::CaseInsensitive) != 0) --i;
+        if (i < 0) throw DbError(QStringLiteral("Deductee_Trans: the load reads no column %1.").arg(QLatin1String(name)));
+        return size_t(i);
+    };
+    const size_t atSrNo = columnAt("SRNO"), atChallanSerial = columnAt("CHSRNO"), atDDRecNo = columnAt("DDRecNo"),
+                 atRowNo = columnAt("RowNo"), atDeCode = columnAt("DECODE"), atSecId = columnAt("Sec_Id"),
+                 atSection = columnAt(tcs ? "COLLCODE" : "SECCODE"), atRemittance = columnAt("Natr_Remit_ID"),
+                 atCountry = columnAt("Remit_CtryCode");
+    // A stored number as numericValue reads its text, without the text for
+    // a whole number of the digits it reads exactly.
+    const auto storedNumber = [](const Value& v) {
+        constexpr std::int64_t kExact = 100000000000000;   // 14 digits
+        if (v.type() == Value::Type::Integer && v.toInt64() > -kExact && v.toInt64() < kExact)
+            return Decimal((long long)v.toInt64());
+        return numericValue(v.toText());
+    };
+    // What the cells of a row need from the database, looked up before it is
+    // handed aside (most rows name the codes of the row before).
+    struct Looked {
+        std::optional<std::pair<QString, QString>> section;   // for a row that stores no section id
+        QString remittanceName, countryName;
+    };
+    struct NameOfLast {
+        Value code;
+        QString name;
+        bool known = false;
+    };
+    NameOfLast lastRemittance, lastCountry;
+    const auto nameOf = [](NameOfLast& last, const Value& code, const auto& name) {
+        if (!last.known || last.code.type() != code.type() || !(last.code == code)) {
+            last = {code, name(), true};
+        }
+        return last.name;
+    };
+    struct HandedRow {
+        std::vector<Value> values;   // as kLoadedColumns
+        Looked looked;
+    };
+
+    // Per row read: its place in the grid's order, the deductee codes the
+    // rows hold, and what is left to fill in and to check once the
+    // deductees are read (the row's deductee, its stored PAN and reference
+    // number); whether it stores as it is shown but for those and its place,
+    // and the place it was stored at (RowNo).
+    GridOrder order;
+    std::vector<std::int64_t> codes;
+    struct Pending {
+        long long deductee = 0;
+        QString storedPan, storedRefNo;
+        std::int64_t storedPlace = 0;
+        bool asStoredElsewhere = false;
+        bool countryFromMaster = false;   // the row shows another country than it stored
+    };
+    // The rows as read, by the order they were read in (room for the rows
+    // counted; the work aside writes a row's place, and the room grows only
+    // once every row handed is made).
+    std::vector<QStringList> read(static_cast<size_t>(count));
+    std::vector<Pending> pending(static_cast<size_t>(count));
+    const auto bySerial = challanCellsBySerial(ch, cc);
+
+    // ---- the cells of one row, made aside: only this part's own caches
+    // and the row handed, the challans' cells and the form are used.
+    const Value* cur = nullptr;   // the values of the row being made
+    // Its columns by name, each name looked up once for the whole walk. The
+    // names asked for are the literals of the calls below, so each address
+    // is a key: a small open table of them, probed from the address.
     struct NameAt {
         const char* name = nullptr;
         int at = -1;
@@ -996,14 +1062,12 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         size_t h = (reinterpret_cast<std::uintptr_t>(name) >> 3) & (kNameSlots - 1);
         while (columnIndex[h].name && columnIndex[h].name != name) h = (h + 1) & (kNameSlots - 1);
         if (!columnIndex[h].name) {
-            int i = columns - 1;
-            while (i >= 0 && names[i].compare(QLatin1String(name), Qt::CaseInsensitive) != 0) --i;
-            if (i < 0) throw DbError(QStringLiteral("Deductee_Trans: the load reads no column %1.").arg(QLatin1String(name)));
-            if (namesKnown + 1 >= kNameSlots) return current[size_t(i)];   // a full table: looked up each time
+            const size_t i = columnAt(name);
+            if (namesKnown + 1 >= kNameSlots) return cur[i];   // a full table: looked up each time
             ++namesKnown;
-            columnIndex[h] = {name, i};
+            columnIndex[h] = {name, int(i)};
         }
-        return current[size_t(columnIndex[h].at)];
+        return cur[size_t(columnIndex[h].at)];
     };
     // Stored numbers (whole numbers and reals) give their texts through the
     // shared ones, keyed by the number; texts as they stand.
@@ -1014,15 +1078,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         const Value& v = f(name);
         return v.type() == Value::Type::Integer ? wholeTexts.get(v.toInt64(), [&] { return v.toText(); }) : v.toText();
     };
-    // A column's number as numericValue reads its text, without the text
-    // for a whole number of the digits it reads exactly.
-    const auto number = [&](const char* name) {
-        const Value& v = f(name);
-        constexpr std::int64_t kExact = 100000000000000;   // 14 digits
-        if (v.type() == Value::Type::Integer && v.toInt64() > -kExact && v.toInt64() < kExact)
-            return Decimal((long long)v.toInt64());
-        return numericValue(text(name));
-    };
+    const auto number = [&](const char* name) { return storedNumber(f(name)); };
     const auto amountText = [&](Decimal d) { return amountTexts.get(d.units(), [&] { return formatAmount(d); }); };
     const auto amount = [&](const char* name, bool emptyWhenZero = false) {
         const Value& v = f(name);
@@ -1044,7 +1100,6 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     // section or challan cell the load put in place of the stored one, a
     // row moved from its stored place): the save writes them though no one
     // edits them, as it writes every row edited.
-    const auto bySerial = challanCellsBySerial(ch, cc);
     std::vector<int> notAsStored;
     std::vector<char> dateColumn(static_cast<size_t>(columns));
     for (int k = 0; k < columns; ++k) dateColumn[size_t(k)] = isDateColumn(names[k]);
@@ -1064,7 +1119,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     };
     const auto valuesAsStored = [&] {
         for (int k = 0; k < columns; ++k) {
-            const Value& v = current[size_t(k)];
+            const Value& v = cur[size_t(k)];
             if (v.isNull()) {
                 if (!dateColumn[size_t(k)]) return false;
             } else if (v.type() == Value::Type::Text) {
@@ -1075,32 +1130,9 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return true;
     };
 
-    // Per row read: its place in the grid's order, the deductee codes the
-    // rows hold, and what is left to fill in and to check once the
-    // deductees are read (the row's deductee, its stored PAN and reference
-    // number); whether it stores as it is shown but for those and its place,
-    // and the place it was stored at (RowNo).
-    GridOrder order;
-    std::vector<std::int64_t> codes;
-    struct Pending {
-        long long deductee = 0;
-        QString storedPan, storedRefNo;
-        std::int64_t storedPlace = 0;
-        bool asStoredElsewhere = false;
-        bool countryFromMaster = false;   // the row shows another country than it stored
-    };
-    std::vector<Pending> pending;
-    pending.reserve(size_t(count));
-    c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
-        for (int k = 0; k < columns; ++k) row.valueInto(k, current[size_t(k)]);
-        order.add(current[0].toInt64(), {f("CHSRNO"), f("DDRecNo"), f("RowNo")});
-        if (const Value& v = f("DECODE"); v.type() == Value::Type::Integer) {
-            codes.push_back(v.toInt64());
-        } else {
-            const Decimal code = numericValue(v.toText());
-            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
-        }
-        if (progress.step) progress.step();
+    const auto makeRow = [&](int at, HandedRow& handed) {
+        cur = handed.values.data();
+        const Looked& looked = handed.looked;
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
 
@@ -1128,9 +1160,9 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         const Decimal secId = number("Sec_Id");
         if (!secId.isZero()) {
             set(ColSecId, plainTexts.get(secId.units(), [&] { return plainNumber(secId); }));
-        } else if (const auto s = findSection(tcs ? cells[ColTdsCode] : cells[ColSectionCode])) {
-            set(ColSecId, s->first);
-            set(ColTdsCode, s->second);
+        } else if (looked.section) {
+            set(ColSecId, looked.section->first);
+            set(ColTdsCode, looked.section->second);
         }
 
         set(ColBookEntry, text("BookEntry"));
@@ -1149,10 +1181,10 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColRateActOrDtaa, text("TDSRatebyIT_DTAA"));
 
         set(ColRemittanceCode, f("Natr_Remit_ID").isNull() ? QStringLiteral("0") : text("Natr_Remit_ID"));
-        set(ColRemittanceName, remittanceName(cells[ColRemittanceCode]));
+        set(ColRemittanceName, looked.remittanceName);
         set(ColAck15CA, text("Ack_15CCA"));
         set(ColCountryCode, text("Remit_CtryCode"));
-        set(ColCountryName, countryName(cells[ColCountryCode]));
+        set(ColCountryName, looked.countryName);
 
         set(ColCashOver1Cr, amount("AmtCashWitdrwlExces1Cr"));
         set(ColCash20LTo1CrA, amount("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
@@ -1181,10 +1213,57 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             amountAsStored("CHINTEREST", cells[ColChallanInterest]) &&
             amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
         later.asStoredElsewhere = asStored;
-        pending.push_back(std::move(later));
-        read.push_back(std::move(cells));
+        pending[size_t(at)] = std::move(later);
+        read[size_t(at)] = std::move(cells);
+    };
+
+    // ---- the read. The rows handed aside wait in a ring of a fixed number
+    // of places, each used again once its row is made; the read's own
+    // values are copied in, so a text met again in the row after shares its
+    // string with the one before.
+    std::vector<Value> current(static_cast<size_t>(columns));
+    constexpr size_t kRing = 1024;
+    std::vector<HandedRow> ring(std::min(size_t(count), kRing), HandedRow{std::vector<Value>(size_t(columns)), {}});
+    // Declared after all its work touches: it ends (its thread joined) first.
+    tds::WorkAside<HandedRow> work(makeRow, size_t(count));
+    Yielder yield(progress.yield);
+    size_t loaded = 0;
+    c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
+        for (int k = 0; k < columns; ++k) row.valueInto(k, current[size_t(k)]);
+        const size_t at = loaded++;
+        order.add(current[atSrNo].toInt64(), {current[atChallanSerial], current[atDDRecNo], current[atRowNo]});
+        if (const Value& v = current[atDeCode]; v.type() == Value::Type::Integer) {
+            codes.push_back(v.toInt64());
+        } else {
+            const Decimal code = numericValue(v.toText());
+            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+        }
+        if (progress.step) progress.step();
+        // More rows than were counted (another program's, saved since):
+        // their room is made once no row is being made.
+        if (at >= read.size()) {
+            work.waitForHanded();
+            read.resize(at + 1 + at / 2);
+            pending.resize(read.size());
+        }
+        HandedRow& handed = ring[at % ring.size()];
+        if (at >= ring.size()) work.waitForWorked(at - ring.size() + 1);
+        std::copy(current.begin(), current.end(), handed.values.begin());
+        handed.looked.section.reset();
+        if (storedNumber(current[atSecId]).isZero()) handed.looked.section = findSection(current[atSection].toText());
+        const Value& remittance = current[atRemittance];
+        handed.looked.remittanceName = nameOf(lastRemittance, remittance, [&] {
+            return remittanceName(remittance.isNull() ? QStringLiteral("0") : remittance.toText());
+        });
+        const Value& country = current[atCountry];
+        handed.looked.countryName = nameOf(lastCountry, country, [&] { return countryName(country.toText()); });
+        work.hand(int(at), handed);
         yield();
     });
+    work.waitForHanded();
+    read.resize(loaded);
+    pending.resize(loaded);
+    ring = {};
 
     // The deductees of the rows, read once by the codes the rows hold.
     std::unordered_map<long long, MasterRow> masters;

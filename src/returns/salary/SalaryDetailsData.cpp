@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 #include "platform/core/values.h"
+#include "platform/core/workaside.h"
 #include "platform/db/dbutil.h"
 #include "returns/salary/RowStatements.h"
 #include "returns/salary/SalaryPartB.h"
@@ -119,111 +120,10 @@ private:
 };
 
 // The caller's work on each stored row of a large load (its totals and
-// looks, about a third as long as reading the row) done on a thread of its
-// own while the load reads the rows after it. A row is handed over by
-// address once its stored cells are in, and the load touches it no more
-// until every row handed has been worked: it waits for that before the
-// rows can move (a push past the room reserved) and before it fills the
-// master cells. Rows go over in batches: a wake of the thread for each row
-// would cost the load more than the work it hands over.
-class StoredRowWork {
-public:
-    using Work = std::function<void(int index, SalaryRow& row)>;
-    StoredRowWork(Work work, size_t count) : work_(std::move(work)) {
-        // Below this many rows a thread costs more than it saves.
-        constexpr size_t kRowsForThread = 512;
-        if (!work_ || count < kRowsForThread) return;
-        try {
-            worker_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            // The load works each row itself.
-        }
-    }
-    ~StoredRowWork() {
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-        }
-        handedCv_.notify_one();
-        if (worker_.joinable()) worker_.join();
-    }
-    StoredRowWork(const StoredRowWork&) = delete;
-    StoredRowWork& operator=(const StoredRowWork&) = delete;
-
-    void hand(int index, SalaryRow& row) {
-        if (!work_) return;
-        if (!worker_.joinable()) {
-            work_(index, row);
-            return;
-        }
-        constexpr size_t kBatch = 64;
-        batch_.push_back({index, &row});
-        if (batch_.size() >= kBatch) pass();
-    }
-    // Returns once every row handed has been worked, rethrowing the first
-    // failure of the work.
-    void waitForHanded() {
-        if (!worker_.joinable()) return;
-        pass();
-        std::unique_lock lock(m_);
-        workedCv_.wait(lock, [&] { return worked_ == handed_; });
-        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-
-private:
-    struct Handed {
-        int index;
-        SalaryRow* row;
-    };
-    void pass() {
-        if (batch_.empty()) return;
-        {
-            std::lock_guard lock(m_);
-            queue_.insert(queue_.end(), batch_.begin(), batch_.end());
-            handed_ += batch_.size();
-        }
-        batch_.clear();
-        handedCv_.notify_one();
-    }
-    void run() {
-        std::vector<Handed> rows;
-        for (;;) {
-            {
-                std::unique_lock lock(m_);
-                handedCv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-                if (stop_) return;   // the load is failing: its rows are left as they are
-                rows.swap(queue_);
-            }
-            std::exception_ptr failed;
-            for (const Handed& h : rows) {
-                if (failed) break;
-                try {
-                    work_(h.index, *h.row);
-                } catch (...) {
-                    failed = std::current_exception();
-                }
-            }
-            {
-                std::lock_guard lock(m_);
-                worked_ += rows.size();
-                if (failed && !failure_) failure_ = failed;
-            }
-            rows.clear();
-            workedCv_.notify_one();
-        }
-    }
-
-    const Work work_;
-    std::vector<Handed> batch_;   // the load's, not yet passed
-    std::mutex m_;
-    std::condition_variable handedCv_, workedCv_;
-    std::vector<Handed> queue_;   // under m_
-    size_t handed_ = 0;           // under m_
-    size_t worked_ = 0;           // under m_ (a failed batch counts as worked)
-    bool stop_ = false;           // under m_
-    std::exception_ptr failure_;  // under m_
-    std::thread worker_;
-};
+// looks, about a third as long as reading the row) is done aside while the
+// load reads the rows after it; the load waits for it before the rows can
+// move (a push past the room reserved) and before it fills the master cells.
+using StoredRowWork = tds::WorkAside<SalaryRow>;
 
 // ---- conversions of stored values into cells
 

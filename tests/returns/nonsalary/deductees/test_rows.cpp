@@ -299,6 +299,75 @@ TEST_F(DeducteeRows, A27QRowShowsItsDeducteesCountryFromTheMaster) {
               QStringLiteral("15"));
 }
 
+// A statement of many rows, more than are ever waiting to have their cells
+// made while the read goes on, stored in the reverse of their grid order:
+// each row shows its own values and the names and section its own codes
+// look up, in its place. Codes repeat for runs of rows and change between
+// them, some are NULL, and every fourth row stores no section id.
+TEST_F(DeducteeRows, AStatementOfManyRowsShowsEachRowsOwnCellsAndLookUpsInItsPlace) {
+    const QStringList remittances = [&] {
+        QStringList codes;
+        const auto rs = db().query(QStringLiteral("SELECT remitCode FROM NTR_REMITTANCES_Master ORDER BY remitCode"));
+        for (const auto& r : rs.rows()) codes << r.front().toText();
+        return codes.mid(0, 5);
+    }();
+    const QStringList countries = [&] {
+        QStringList codes;
+        const auto rs = db().query(QStringLiteral("SELECT ctryCode FROM Master_Country ORDER BY ctryCode"));
+        for (const auto& r : rs.rows()) codes << r.front().toText();
+        return codes.mid(0, 7);
+    }();
+    const QStringList sections{QStringLiteral("195"), QStringLiteral("194E"), QStringLiteral("196A")};
+    ASSERT_EQ(remittances.size(), 5);
+    ASSERT_EQ(countries.size(), 7);
+    constexpr int kRows = 2600;
+    const auto remittanceOf = [&](int i) { return i % 5 == 4 ? Value() : Value(remittances[(i / 3) % 5]); };
+    const auto countryOf = [&](int i) { return i % 9 == 8 ? Value() : Value(countries[(i / 2) % 7]); };
+    const auto sectionOf = [&](int i) { return sections[(i / 4) % 3]; };
+    {
+        tds::db::Transaction tx(db());
+        const QString insert = QStringLiteral(
+            "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, RowNo, "
+            "SECCODE, DEDUCTCODE, DECODE, Pan, AMTPAY, DtAmtPaid, Natr_Remit_ID, Remit_CtryCode, Sec_Id) "
+            "VALUES (?, 1, '2024', '27', 'Q2', 2, 1, ?, ?, ?, '02', ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < kRows; ++i)
+            db().execute(insert,
+                         {1000 + i, kRows - i, kRows - i, sectionOf(i), 101 + i % 2,
+                          QStringLiteral("AAAPB%1B").arg(i, 4, 10, QLatin1Char('0')),
+                          i % 7 == 0 ? Value(QStringLiteral("%1.5").arg(i)) : Value(i + 0.5),
+                          QStringLiteral("2024-07-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), remittanceOf(i),
+                          countryOf(i), i % 4 == 0 ? Value(0) : Value(500 + i % 3)});
+        tx.commit();
+    }
+    FlexGrid q27;
+    LoadDeducteeDetails(q27, chl, cc, db(), {1, QStringLiteral("2024"), QStringLiteral("27"), QStringLiteral("Q2"), 2},
+                        QStringLiteral("27"));
+    ASSERT_GE(q27.Rows(), kRows + 1);
+    for (int i = 0; i < kRows; ++i) {
+        const int r = kRows - i;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(q27.TextMatrix(r, ColInternalSrNo), QString::number(1000 + i));
+        EXPECT_EQ(q27.TextMatrix(r, ColPan), QStringLiteral("AAAPB%1B").arg(i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(q27.TextMatrix(r, ColDeducteeName), i % 2 == 0 ? QStringLiteral("Arun Traders") : QStringLiteral("Bharat Steel Ltd"));
+        EXPECT_EQ(q27.TextMatrix(r, ColAmountPaid), QStringLiteral("%1.50").arg(i));
+        EXPECT_EQ(q27.TextMatrix(r, ColPaymentDate), QStringLiteral("%1/07/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+        const QString remittance = remittanceOf(i).isNull() ? QStringLiteral("0") : remittanceOf(i).toText();
+        EXPECT_EQ(q27.TextMatrix(r, ColRemittanceCode), remittance);
+        EXPECT_EQ(q27.TextMatrix(r, ColRemittanceName), DIZO_Main::GetRemittanceName(remittance));
+        EXPECT_EQ(q27.TextMatrix(r, ColCountryCode), countryOf(i).toText());
+        EXPECT_EQ(q27.TextMatrix(r, ColCountryName), DIZO_Main::GetCountryName(countryOf(i).toText()));
+        if (i % 4 == 0) {
+            EXPECT_EQ(q27.TextMatrix(r, ColSecId), QString::number(secIdOf(sectionOf(i))));
+            EXPECT_EQ(q27.TextMatrix(r, ColTdsCode),
+                      value(QStringLiteral("SELECT TDS_Code FROM NTR_PAY_Master WHERE m_Section = ?"), {sectionOf(i)}));
+        } else {
+            EXPECT_EQ(q27.TextMatrix(r, ColSecId), QString::number(500 + i % 3));
+        }
+    }
+    EXPECT_FALSE(q27.TextMatrix(kRows, ColRemittanceName).isEmpty());
+    EXPECT_NE(q27.TextMatrix(kRows, ColCountryName), q27.TextMatrix(kRows - 2, ColCountryName));
+}
+
 TEST_F(DeducteeRows, AFailedSaveLeavesNothingAndTheGridAsItWas) {
     entry(1, "1", 101, "Arun Traders", "100.00", "10.00");
     SaveDeducteeDetails(grid, db(), statement());

@@ -1,0 +1,86 @@
+// Work handed aside during a read: each item worked once, in the order
+// handed; a wait returns only once the items it waits for are worked, and
+// a failure of the work fails the next wait.
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/workaside.h"
+
+using tds::WorkAside;
+
+namespace {
+
+// Until `released`, the work holds at item `heldAt`.
+struct Held {
+    std::atomic<bool> released{false};
+    std::atomic<int> worked{0};
+};
+
+} // namespace
+
+TEST(WorkAside, AWaitReturnsOnceTheItemsItWaitsForAreWorkedAndNoSooner) {
+    constexpr int kItems = 300, kHeldAt = 200;
+    std::vector<int> items(kItems, 0);
+    Held held;
+    std::vector<int> order;   // written by the work's thread only
+    WorkAside<int> work(
+        [&](int index, int& item) {
+            if (index == kHeldAt)
+                while (!held.released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            order.push_back(index);
+            item = index + 1;
+            ++held.worked;
+        },
+        kItems, 1);
+    ASSERT_TRUE(work.aside());
+    for (int i = 0; i < kItems; ++i) work.hand(i, items[size_t(i)]);
+
+    // The items before the held one are worked while it is held.
+    work.waitForWorked(150);
+    EXPECT_FALSE(held.released);
+    for (int i = 0; i < 150; ++i) ASSERT_EQ(items[size_t(i)], i + 1) << i;
+    EXPECT_LE(held.worked.load(), kHeldAt);
+
+    // A wait past it returns only once it has been let go.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held.released = true;
+    });
+    work.waitForWorked(kHeldAt + 1);
+    EXPECT_TRUE(held.released);
+    for (int i = 0; i <= kHeldAt; ++i) ASSERT_EQ(items[size_t(i)], i + 1) << i;
+    work.waitForHanded();
+    release.join();
+    ASSERT_EQ(int(order.size()), kItems);
+    for (int i = 0; i < kItems; ++i) EXPECT_EQ(order[size_t(i)], i);
+}
+
+TEST(WorkAside, AFailureOfTheWorkFailsTheNextWaitOnceOnOrOffTheThread) {
+    for (const size_t threshold : {size_t(1), size_t(100000)}) {
+        SCOPED_TRACE(threshold);
+        std::vector<int> items(700, 0);
+        WorkAside<int> work(
+            [&](int index, int& item) {
+                if (index == 500) throw std::runtime_error("row 500");
+                item = 1;
+            },
+            items.size(), threshold);
+        EXPECT_EQ(work.aside(), threshold == 1);
+        bool failed = false;
+        try {
+            for (int i = 0; i < int(items.size()); ++i) work.hand(i, items[size_t(i)]);
+            work.waitForHanded();
+        } catch (const std::runtime_error& e) {
+            failed = true;
+            EXPECT_STREQ(e.what(), "row 500");
+        }
+        EXPECT_TRUE(failed);
+        for (int i = 0; i < 500; ++i) ASSERT_EQ(items[size_t(i)], 1) << i;
+        EXPECT_EQ(items[500], 0);
+    }
+}
