@@ -1,23 +1,28 @@
 #pragma once
 // The caller's work on each item of a long read (making a row's cells, its
-// totals and looks) done on a thread of its own while the read goes on with
-// the items after it.
+// totals and looks) done on threads of their own while the read goes on
+// with the items after it.
 //
 // An item is handed over by address once the read has put in what the work
 // needs, and the read touches it no more until it has been worked: it waits
 // for that before the item can move or be used again (waitForHanded, or
-// waitForWorked for the first so many). Items are worked one after the other
-// in the order handed. Items go over in batches: a wake of the thread for
-// each item would cost the read more than the work it hands over.
+// waitForWorked for the first so many handed). Items go over in batches: a
+// wake of a thread for each item would cost the read more than the work it
+// hands over. With one thread the items are worked in the order handed;
+// with more, each thread works whole batches, and the work is told which
+// thread it runs on (0 to threads - 1), for what it keeps of its own.
 //
 // Below `threshold` items, and where no thread can be had, each item is
-// worked as it is handed, on the caller's thread. The first failure of the
-// work is rethrown by the next wait; the items taken with it and after it
-// are left unworked, and the caller fails its read.
+// worked as it is handed, on the caller's thread (as thread 0). The first
+// failure of the work is rethrown by the next wait; nothing more is worked
+// after it, and the caller fails its read.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -29,14 +34,16 @@ namespace tds {
 template <class Item>
 class WorkAside {
 public:
-    using Work = std::function<void(int index, Item& item)>;
+    using Work = std::function<void(int index, Item& item, int thread)>;
 
-    WorkAside(Work work, size_t count, size_t threshold = 512) : work_(std::move(work)) {
+    WorkAside(Work work, size_t count, size_t threshold = 512, int threads = 1) : work_(std::move(work)) {
         if (!work_ || count < threshold) return;
-        try {
-            worker_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            // The caller's thread works each item itself.
+        for (int t = 0; t < threads; ++t) {
+            try {
+                workers_.emplace_back([this, t] { run(t); });
+            } catch (const std::system_error&) {
+                break;   // the threads there are do the work
+            }
         }
     }
     ~WorkAside() {
@@ -44,19 +51,20 @@ public:
             std::lock_guard lock(m_);
             stop_ = true;
         }
-        handedCv_.notify_one();
-        if (worker_.joinable()) worker_.join();
+        handedCv_.notify_all();
+        for (std::thread& t : workers_) t.join();
     }
     WorkAside(const WorkAside&) = delete;
     WorkAside& operator=(const WorkAside&) = delete;
 
-    bool aside() const { return worker_.joinable(); }
+    // How many threads work aside (0: the caller's thread works each item).
+    int threads() const { return int(workers_.size()); }
 
     void hand(int index, Item& item) {
         if (!work_) return;
-        ++handedByCaller_;
-        if (!worker_.joinable()) {
-            work_(index, item);
+        ++handed_;
+        if (workers_.empty()) {
+            work_(index, item, 0);
             return;
         }
         batch_.push_back({index, &item});
@@ -64,11 +72,11 @@ public:
     }
     // Returns once every item handed has been worked, rethrowing the first
     // failure of the work.
-    void waitForHanded() { waitForWorked(handedByCaller_); }
+    void waitForHanded() { waitForWorked(handed_); }
     // Returns once the first `n` items handed have been worked.
     void waitForWorked(size_t n) {
-        if (!worker_.joinable()) return;
-        if (n > handedByCaller_) n = handedByCaller_;
+        if (workers_.empty()) return;
+        if (n > handed_) n = handed_;
         std::unique_lock lock(m_);
         if (worked_ < n) {
             lock.unlock();
@@ -85,65 +93,68 @@ private:
         int index;
         Item* item;
     };
+    struct Batch {
+        size_t first = 0;   // the place among the items handed of its first
+        std::vector<Handed> items;
+    };
     void pass() {
         if (batch_.empty()) return;
         {
             std::lock_guard lock(m_);
-            queue_.insert(queue_.end(), batch_.begin(), batch_.end());
+            queue_.push_back({passed_, std::move(batch_)});
+            passed_ += queue_.back().items.size();
         }
         batch_.clear();
         handedCv_.notify_one();
     }
-    void run() {
-        std::vector<Handed> items;
-        std::exception_ptr failed;   // once the work fails, nothing more is worked
+    void run(int thread) {
         for (;;) {
+            Batch b;
             {
                 std::unique_lock lock(m_);
                 handedCv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
                 if (stop_) return;   // the read is over or failing: what is left stays unworked
-                items.swap(queue_);
+                b = std::move(queue_.front());
+                queue_.pop_front();
             }
-            // Counted as worked a batch at a time, so that a wait for the
-            // first items returns while the later ones taken with them are
-            // still being worked.
-            size_t counted = 0;
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (!failed) {
-                    try {
-                        work_(items[i].index, *items[i].item);
-                    } catch (...) {
-                        failed = std::current_exception();
-                    }
-                }
-                if (i + 1 - counted == kBatch || i + 1 == items.size()) {
-                    {
-                        std::lock_guard lock(m_);
-                        worked_ += i + 1 - counted;   // the items passed over after a failure count too
-                        if (failed && !failure_ && !failureTold_) {
-                            failure_ = failed;
-                            failureTold_ = true;
-                        }
-                    }
-                    counted = i + 1;
-                    workedCv_.notify_one();
+            std::exception_ptr failed;
+            for (const Handed& h : b.items) {
+                if (failedOnce_) break;   // nothing is worked after a failure
+                try {
+                    work_(h.index, *h.item, thread);
+                } catch (...) {
+                    failed = std::current_exception();
+                    break;
                 }
             }
-            items.clear();
+            {
+                std::lock_guard lock(m_);
+                if (failed && !failedOnce_) {
+                    failure_ = failed;
+                    failedOnce_ = true;
+                }
+                // The items are worked up to the first batch not yet done.
+                done_[b.first] = b.items.size();
+                for (auto it = done_.begin(); it != done_.end() && it->first == worked_; it = done_.erase(it))
+                    worked_ += it->second;
+            }
+            workedCv_.notify_all();
         }
     }
 
     const Work work_;
-    size_t handedByCaller_ = 0;   // the caller's count, batched or passed
+    size_t handed_ = 0;           // the caller's count, batched or passed
     std::vector<Handed> batch_;   // the caller's, not yet passed
     std::mutex m_;
     std::condition_variable handedCv_, workedCv_;
-    std::vector<Handed> queue_;   // under m_
-    size_t worked_ = 0;           // under m_
-    bool stop_ = false;           // under m_
-    std::exception_ptr failure_;  // under m_
-    bool failureTold_ = false;    // under m_
-    std::thread worker_;
+    std::deque<Batch> queue_;          // under m_
+    size_t passed_ = 0;                // under m_
+    std::map<size_t, size_t> done_;    // under m_: batches done after one not yet done
+    size_t worked_ = 0;                // under m_: the first so many handed are worked
+    bool stop_ = false;                // under m_
+    std::exception_ptr failure_;       // under m_
+    std::atomic<bool> failedOnce_{false};   // set once, under m_
+    std::vector<std::thread> workers_;
 };
 
 } // namespace tds

@@ -755,6 +755,42 @@ std::int64_t RowView::toInt64(int column) const {
 
 Decimal RowView::toDecimal(int column) const { return columnValue(s_, column).toDecimal(); }
 
+void StoredRow::copy(const RowView& row, int columns) {
+    columns_.resize(size_t(columns));
+    bytes_.clear();
+    for (int i = 0; i < columns; ++i) {
+        const RowView::Field f = row.field(i);
+        Column& c = columns_[size_t(i)];
+        c.type = f.type;
+        c.integer = f.integer;
+        c.real = f.real;
+        c.from = bytes_.size();
+        c.size = size_t(f.bytes.size());
+        bytes_.append(f.bytes.data(), c.size);
+    }
+}
+
+void StoredRow::valueInto(int column, Value& v) const {
+    const Column& c = columns_.at(size_t(column));
+    const char* p = bytes_.data() + c.from;
+    switch (c.type) {
+    case Value::Type::Integer: v = Value((long long)c.integer); return;
+    case Value::Type::Real: v = Value(c.real); return;
+    case Value::Type::Blob: v = Value::blob(QByteArray(p, qsizetype(c.size))); return;
+    case Value::Type::Null: v = Value(); return;
+    case Value::Type::Text: break;
+    }
+    // Compared in place while the bytes are ASCII (one UTF-16 unit each), as
+    // RowView::valueInto does; a text with any other character is made afresh.
+    if (const QString* held = v.textIf(); held && held->size() == qsizetype(c.size)) {
+        const ushort* u = held->utf16();
+        size_t i = 0;
+        while (i < c.size && static_cast<unsigned char>(p[i]) < 0x80 && u[i] == static_cast<unsigned char>(p[i])) ++i;
+        if (i == c.size) return;
+    }
+    v = Value(QString::fromUtf8(p, qsizetype(c.size)));
+}
+
 RowView::Field RowView::field(int column) const {
     // The result's own value, read straight (a connection is used by one
     // thread at a time, which is what reading it this way asks).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -136,6 +137,29 @@ private:
     friend class Connection;
     explicit RowView(sqlite3_stmt* s) : s_(s) {}
     sqlite3_stmt* s_;
+};
+
+// A row's columns as SQLite gives them, copied out of the statement (a
+// text's or blob's bytes into room of its own, used again row after row),
+// so that another thread than the read's can make their values while the
+// read moves on to the rows after it.
+class StoredRow {
+public:
+    void copy(const RowView& row, int columns);   // columns 0 to columns - 1
+    int count() const { return int(columns_.size()); }
+    // The column's value into v, as RowView::valueInto makes it: v keeps
+    // its own string where it already holds the column's text.
+    void valueInto(int column, Value& v) const;
+
+private:
+    struct Column {
+        Value::Type type = Value::Type::Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        size_t from = 0, size = 0;   // its bytes in bytes_
+    };
+    std::vector<Column> columns_;
+    std::string bytes_;
 };
 
 // A connection is used by one thread at a time.

@@ -1020,7 +1020,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return last.name;
     };
     struct HandedRow {
-        std::vector<Value> values;   // as kLoadedColumns
+        tds::db::StoredRow stored;   // as kLoadedColumns
         Looked looked;
     };
 
@@ -1045,55 +1045,35 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     std::vector<Pending> pending(static_cast<size_t>(count));
     const auto bySerial = challanCellsBySerial(ch, cc);
 
-    // ---- the cells of one row, made aside: only this part's own caches
-    // and the row handed, the challans' cells and the form are used.
-    const Value* cur = nullptr;   // the values of the row being made
-    // Its columns by name, each name looked up once for the whole walk. The
-    // names asked for are the literals of the calls below, so each address
-    // is a key: a small open table of them, probed from the address.
+    // ---- the cells of one row, made aside: only the caches of the thread
+    // making it and the row handed, the challans' cells and the form are
+    // used. Each thread makes its rows' values into the same ones row after
+    // row, so that a text repeated from row to row is one string, shared by
+    // the cells showing it.
+    //
+    // A row's columns are found by name, each name looked up once for the
+    // whole walk. The names asked for are the literals of the calls below,
+    // so each address is a key: a small open table of them, probed from the
+    // address.
     struct NameAt {
         const char* name = nullptr;
         int at = -1;
     };
     constexpr size_t kNameSlots = 256;
-    std::vector<NameAt> columnIndex(kNameSlots);
-    size_t namesKnown = 0;
-    const auto f = [&](const char* name) -> const Value& {
-        size_t h = (reinterpret_cast<std::uintptr_t>(name) >> 3) & (kNameSlots - 1);
-        while (columnIndex[h].name && columnIndex[h].name != name) h = (h + 1) & (kNameSlots - 1);
-        if (!columnIndex[h].name) {
-            const size_t i = columnAt(name);
-            if (namesKnown + 1 >= kNameSlots) return cur[i];   // a full table: looked up each time
-            ++namesKnown;
-            columnIndex[h] = {name, int(i)};
-        }
-        return cur[size_t(columnIndex[h].at)];
+    struct Maker {
+        std::vector<Value> made;
+        std::vector<NameAt> columnIndex = std::vector<NameAt>(kNameSlots);
+        size_t namesKnown = 0;
+        // Stored numbers (whole numbers and reals) give their texts through
+        // the shared ones, keyed by the number; texts as they stand.
+        SharedTexts<std::int64_t> wholeTexts, amountTexts, serialTexts, plainTexts;
+        SharedTexts<QString> dateTexts;
+        QHash<QString, bool> datesStoredAsShown;
     };
-    // Stored numbers (whole numbers and reals) give their texts through the
-    // shared ones, keyed by the number; texts as they stand.
-    SharedTexts<std::int64_t> wholeTexts, amountTexts, serialTexts, plainTexts;
-    SharedTexts<QString> dateTexts;
+    constexpr int kMakers = 2;
+    std::vector<Maker> makers(kMakers);
+    for (Maker& m : makers) m.made.resize(size_t(columns));
     const auto isNumber = [](const Value& v) { return v.type() == Value::Type::Integer || v.type() == Value::Type::Real; };
-    const auto text = [&](const char* name) {
-        const Value& v = f(name);
-        return v.type() == Value::Type::Integer ? wholeTexts.get(v.toInt64(), [&] { return v.toText(); }) : v.toText();
-    };
-    const auto number = [&](const char* name) { return storedNumber(f(name)); };
-    const auto amountText = [&](Decimal d) { return amountTexts.get(d.units(), [&] { return formatAmount(d); }); };
-    const auto amount = [&](const char* name, bool emptyWhenZero = false) {
-        const Value& v = f(name);
-        if (!isNumber(v)) return amountCell(v, emptyWhenZero);
-        const Decimal d = v.toDecimal();
-        return emptyWhenZero && d.isZero() ? QString() : amountText(d);
-    };
-    const auto date = [&](const char* name) {
-        const Value& v = f(name);
-        return v.type() == Value::Type::Text ? dateTexts.get(v.toText(), [&] { return ShownDate(v); }) : ShownDate(v);
-    };
-    const auto serial = [&](const char* name) {
-        const Value& v = f(name);
-        return v.type() == Value::Type::Integer ? serialTexts.get(v.toInt64(), [&] { return serialCell(v); }) : serialCell(v);
-    };
 
     // The rows that the save would store otherwise than the table holds
     // them (a NULL it writes as a value, a text it trims, a code, PAN, rate
@@ -1103,35 +1083,69 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     std::vector<int> notAsStored;
     std::vector<char> dateColumn(static_cast<size_t>(columns));
     for (int k = 0; k < columns; ++k) dateColumn[size_t(k)] = isDateColumn(names[k]);
-    QHash<QString, bool> datesStoredAsShown;
-    const auto dateAsStored = [&](const char* name, const QString& shown) {
-        const Value& v = f(name);
-        if (v.isNull()) return shown.trimmed().isEmpty();
-        if (v.type() != Value::Type::Text) return false;
-        const QString stored = v.toText();
-        auto it = datesStoredAsShown.find(stored);
-        if (it == datesStoredAsShown.end()) it = datesStoredAsShown.insert(stored, dateValue(shown) == v);
-        return *it;
-    };
-    const auto amountAsStored = [&](const char* name, const QString& shown) {
-        const Value& v = f(name);
-        return isNumber(v) && v.toDecimal() == numericValue(shown);
-    };
-    const auto valuesAsStored = [&] {
-        for (int k = 0; k < columns; ++k) {
-            const Value& v = cur[size_t(k)];
-            if (v.isNull()) {
-                if (!dateColumn[size_t(k)]) return false;
-            } else if (v.type() == Value::Type::Text) {
-                const QString t = v.toText();
-                if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) return false;
-            }
-        }
-        return true;
-    };
 
-    const auto makeRow = [&](int at, HandedRow& handed) {
-        cur = handed.values.data();
+    const auto makeRow = [&](int at, HandedRow& handed, int thread) {
+        Maker& m = makers[size_t(thread)];
+        for (int k = 0; k < columns; ++k) handed.stored.valueInto(k, m.made[size_t(k)]);
+        const Value* cur = m.made.data();
+        const auto f = [&](const char* name) -> const Value& {
+            size_t h = (reinterpret_cast<std::uintptr_t>(name) >> 3) & (kNameSlots - 1);
+            while (m.columnIndex[h].name && m.columnIndex[h].name != name) h = (h + 1) & (kNameSlots - 1);
+            if (!m.columnIndex[h].name) {
+                const size_t i = columnAt(name);
+                if (m.namesKnown + 1 >= kNameSlots) return cur[i];   // a full table: looked up each time
+                ++m.namesKnown;
+                m.columnIndex[h] = {name, int(i)};
+            }
+            return cur[size_t(m.columnIndex[h].at)];
+        };
+        const auto text = [&](const char* name) {
+            const Value& v = f(name);
+            return v.type() == Value::Type::Integer ? m.wholeTexts.get(v.toInt64(), [&] { return v.toText(); }) : v.toText();
+        };
+        const auto number = [&](const char* name) { return storedNumber(f(name)); };
+        const auto amountText = [&](Decimal d) { return m.amountTexts.get(d.units(), [&] { return formatAmount(d); }); };
+        const auto amount = [&](const char* name, bool emptyWhenZero = false) {
+            const Value& v = f(name);
+            if (!isNumber(v)) return amountCell(v, emptyWhenZero);
+            const Decimal d = v.toDecimal();
+            return emptyWhenZero && d.isZero() ? QString() : amountText(d);
+        };
+        const auto date = [&](const char* name) {
+            const Value& v = f(name);
+            return v.type() == Value::Type::Text ? m.dateTexts.get(v.toText(), [&] { return ShownDate(v); }) : ShownDate(v);
+        };
+        const auto serial = [&](const char* name) {
+            const Value& v = f(name);
+            return v.type() == Value::Type::Integer ? m.serialTexts.get(v.toInt64(), [&] { return serialCell(v); })
+                                                    : serialCell(v);
+        };
+        const auto dateAsStored = [&](const char* name, const QString& shown) {
+            const Value& v = f(name);
+            if (v.isNull()) return shown.trimmed().isEmpty();
+            if (v.type() != Value::Type::Text) return false;
+            const QString stored = v.toText();
+            auto it = m.datesStoredAsShown.find(stored);
+            if (it == m.datesStoredAsShown.end()) it = m.datesStoredAsShown.insert(stored, dateValue(shown) == v);
+            return *it;
+        };
+        const auto amountAsStored = [&](const char* name, const QString& shown) {
+            const Value& v = f(name);
+            return isNumber(v) && v.toDecimal() == numericValue(shown);
+        };
+        const auto valuesAsStored = [&] {
+            for (int k = 0; k < columns; ++k) {
+                const Value& v = cur[size_t(k)];
+                if (v.isNull()) {
+                    if (!dateColumn[size_t(k)]) return false;
+                } else if (v.type() == Value::Type::Text) {
+                    const QString t = v.toText();
+                    if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) return false;
+                }
+            }
+            return true;
+        };
+
         const Looked& looked = handed.looked;
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
@@ -1159,7 +1173,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
 
         const Decimal secId = number("Sec_Id");
         if (!secId.isZero()) {
-            set(ColSecId, plainTexts.get(secId.units(), [&] { return plainNumber(secId); }));
+            set(ColSecId, m.plainTexts.get(secId.units(), [&] { return plainNumber(secId); }));
         } else if (looked.section) {
             set(ColSecId, looked.section->first);
             set(ColTdsCode, looked.section->second);
@@ -1217,19 +1231,22 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         read[size_t(at)] = std::move(cells);
     };
 
-    // ---- the read. The rows handed aside wait in a ring of a fixed number
-    // of places, each used again once its row is made; the read's own
-    // values are copied in, so a text met again in the row after shares its
-    // string with the one before.
+    // ---- the read. It makes values of the few columns it needs itself;
+    // a row's columns go aside as stored, their values made there: a string
+    // made here and shared there would have both threads counting its
+    // references. The rows handed wait in a ring of a fixed number of
+    // places, each used again once its row is made.
     std::vector<Value> current(static_cast<size_t>(columns));
+    const size_t readHere[] = {atSrNo, atChallanSerial, atDDRecNo, atRowNo, atDeCode,
+                               atSecId, atSection, atRemittance, atCountry};
     constexpr size_t kRing = 1024;
-    std::vector<HandedRow> ring(std::min(size_t(count), kRing), HandedRow{std::vector<Value>(size_t(columns)), {}});
+    std::vector<HandedRow> ring(std::min(size_t(count), kRing));
     // Declared after all its work touches: it ends (its thread joined) first.
-    tds::WorkAside<HandedRow> work(makeRow, size_t(count));
+    tds::WorkAside<HandedRow> work(makeRow, size_t(count), 512, kMakers);
     Yielder yield(progress.yield);
     size_t loaded = 0;
     c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
-        for (int k = 0; k < columns; ++k) row.valueInto(k, current[size_t(k)]);
+        for (const size_t k : readHere) row.valueInto(int(k), current[k]);
         const size_t at = loaded++;
         order.add(current[atSrNo].toInt64(), {current[atChallanSerial], current[atDDRecNo], current[atRowNo]});
         if (const Value& v = current[atDeCode]; v.type() == Value::Type::Integer) {
@@ -1248,7 +1265,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         }
         HandedRow& handed = ring[at % ring.size()];
         if (at >= ring.size()) work.waitForWorked(at - ring.size() + 1);
-        std::copy(current.begin(), current.end(), handed.values.begin());
+        handed.stored.copy(row, columns);
         handed.looked.section.reset();
         if (storedNumber(current[atSecId]).isZero()) handed.looked.section = findSection(current[atSection].toText());
         const Value& remittance = current[atRemittance];

@@ -1053,7 +1053,7 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
     const size_t wanted = storedCount + 1 > rows.size() ? storedCount + 1 - rows.size() : 0;
     rows.reserve(rows.size() + wanted);
     EmptyRowsAside aside(wanted);
-    StoredRowWork work(fillRow, storedCount);
+    StoredRowWork work([&](int index, SalaryRow& row, int) { fillRow(index, row); }, storedCount);
     c.forEachRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + where, statementParams(key),
                  [&](const db::RowView& stored) {
                      ++loaded;

@@ -29,7 +29,7 @@ TEST(WorkAside, AWaitReturnsOnceTheItemsItWaitsForAreWorkedAndNoSooner) {
     Held held;
     std::vector<int> order;   // written by the work's thread only
     WorkAside<int> work(
-        [&](int index, int& item) {
+        [&](int index, int& item, int) {
             if (index == kHeldAt)
                 while (!held.released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             order.push_back(index);
@@ -37,7 +37,7 @@ TEST(WorkAside, AWaitReturnsOnceTheItemsItWaitsForAreWorkedAndNoSooner) {
             ++held.worked;
         },
         kItems, 1);
-    ASSERT_TRUE(work.aside());
+    ASSERT_EQ(work.threads(), 1);
     for (int i = 0; i < kItems; ++i) work.hand(i, items[size_t(i)]);
 
     // The items before the held one are worked while it is held.
@@ -65,12 +65,12 @@ TEST(WorkAside, AFailureOfTheWorkFailsTheNextWaitOnceOnOrOffTheThread) {
         SCOPED_TRACE(threshold);
         std::vector<int> items(700, 0);
         WorkAside<int> work(
-            [&](int index, int& item) {
+            [&](int index, int& item, int) {
                 if (index == 500) throw std::runtime_error("row 500");
                 item = 1;
             },
             items.size(), threshold);
-        EXPECT_EQ(work.aside(), threshold == 1);
+        EXPECT_EQ(work.threads(), threshold == 1 ? 1 : 0);
         bool failed = false;
         try {
             for (int i = 0; i < int(items.size()); ++i) work.hand(i, items[size_t(i)]);
