@@ -685,6 +685,57 @@ TEST_F(DbFixture, AColumnLookedUpOnceReadsAsTheRowReadsIt) {
     EXPECT_EQ(n, values.size());
 }
 
+// A row copied out of the read gives, once the read has moved on and on
+// another thread, the values the row gave, for every kind of value SQLite
+// keeps; a value made into the same one keeps its string where the text is
+// the one it holds, as the row's own valueInto does.
+TEST_F(DbFixture, ARowCopiedOutOfTheReadGivesTheValuesTheRowGave) {
+    c.execute("CREATE TABLE Kinds (n INTEGER, v, w)");   // each value keeps its own type
+    const std::vector<Value> values = {Value(),
+                                       Value(0),
+                                       Value(-9007199254740993LL),
+                                       Value(1234.5),
+                                       Value(1e300),
+                                       Value("194C"),
+                                       Value("194C"),
+                                       Value(""),
+                                       Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
+                                       Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
+                                       Value::blob(QByteArray("\0\1\xff", 3)),
+                                       Value::blob(QByteArray())};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        c.execute("INSERT INTO Kinds (n, v, w) VALUES (?, ?, ?)",
+                  {Value(int(i)), values[i], values[(i + 5) % values.size()]});
+    std::vector<StoredRow> copies;
+    std::vector<std::vector<Value>> gave;
+    c.forEachRow("SELECT n, v, w FROM Kinds ORDER BY n", {}, [&](const RowView& row) {
+        copies.emplace_back();
+        copies.back().copy(row, 3);
+        gave.push_back({row.value(0), row.value(1), row.value(2)});
+    });
+    ASSERT_EQ(copies.size(), values.size());
+    std::thread([&] {
+        Value held;
+        for (std::size_t n = 0; n < copies.size(); ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(copies[n].count(), 3);
+            for (int k = 0; k < 3; ++k) {
+                Value v;
+                copies[n].valueInto(k, v);
+                EXPECT_EQ(v, gave[n][size_t(k)]);
+                EXPECT_EQ(v.type(), gave[n][size_t(k)].type());
+            }
+            const QString before = held.textIf() ? *held.textIf() : QString();
+            copies[n].valueInto(1, held);
+            EXPECT_EQ(held, values[n]);
+            const bool kept = held.textIf() && !before.isNull() && held.textIf()->constData() == before.constData();
+            // "194C" again keeps the string made for it; a text of other
+            // characters than ASCII is made afresh.
+            EXPECT_EQ(kept, n == 6) << held.toText().toStdString();
+        }
+    }).join();
+}
+
 // Reads in a read transaction see one state of the file: another
 // connection's commit in between is not seen until it ends, and it writes
 // nothing, its end included (the file's bytes stay as they were). Inside a
