@@ -650,21 +650,28 @@ TEST_F(DbFixture, RowsReadInPassingMatchTheRecordset) {
     EXPECT_THROW(c.forEachRow("SELECT Nope FROM [24_T]", {}, [](const RowView&) {}), DbError);
 }
 
+namespace {
+// A value of every kind SQLite keeps, with the edges of each.
+std::vector<Value> everyKindOfValue() {
+    return {Value(),
+            Value(0),
+            Value(-9007199254740993LL),
+            Value(1234.5),
+            Value(-0.25),
+            Value(1e300),
+            Value("194C"),
+            Value(""),
+            Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
+            Value::blob(QByteArray("\0\1\xff", 3)),
+            Value::blob(QByteArray())};
+}
+} // namespace
+
 // A column looked up once reads as the row reads it, for every kind of
 // value SQLite keeps: the value, its text and its text's bytes.
 TEST_F(DbFixture, AColumnLookedUpOnceReadsAsTheRowReadsIt) {
     c.execute("CREATE TABLE Kinds (n INTEGER, v)");   // each value keeps its own type
-    const std::vector<Value> values = {Value(),
-                                       Value(0),
-                                       Value(-9007199254740993LL),
-                                       Value(1234.5),
-                                       Value(-0.25),
-                                       Value(1e300),
-                                       Value("194C"),
-                                       Value(""),
-                                       Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
-                                       Value::blob(QByteArray("\0\1\xff", 3)),
-                                       Value::blob(QByteArray())};
+    const std::vector<Value> values = everyKindOfValue();
     for (std::size_t i = 0; i < values.size(); ++i)
         c.execute("INSERT INTO Kinds (n, v) VALUES (?, ?)", {Value(int(i)), values[i]});
     std::size_t n = 0;
@@ -691,18 +698,9 @@ TEST_F(DbFixture, AColumnLookedUpOnceReadsAsTheRowReadsIt) {
 // the one it holds, as the row's own valueInto does.
 TEST_F(DbFixture, ARowCopiedOutOfTheReadGivesTheValuesTheRowGave) {
     c.execute("CREATE TABLE Kinds (n INTEGER, v, w)");   // each value keeps its own type
-    const std::vector<Value> values = {Value(),
-                                       Value(0),
-                                       Value(-9007199254740993LL),
-                                       Value(1234.5),
-                                       Value(1e300),
-                                       Value("194C"),
-                                       Value("194C"),
-                                       Value(""),
-                                       Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
-                                       Value(QStringLiteral("\u0928\u093e\u092e \u00e9")),
-                                       Value::blob(QByteArray("\0\1\xff", 3)),
-                                       Value::blob(QByteArray())};
+    // Each value twice in a row, beside another kind of value.
+    std::vector<Value> values;
+    for (const Value& v : everyKindOfValue()) values.insert(values.end(), {v, v});
     for (std::size_t i = 0; i < values.size(); ++i)
         c.execute("INSERT INTO Kinds (n, v, w) VALUES (?, ?, ?)",
                   {Value(int(i)), values[i], values[(i + 5) % values.size()]});
@@ -728,10 +726,13 @@ TEST_F(DbFixture, ARowCopiedOutOfTheReadGivesTheValuesTheRowGave) {
             const QString before = held.textIf() ? *held.textIf() : QString();
             copies[n].valueInto(1, held);
             EXPECT_EQ(held, values[n]);
-            const bool kept = held.textIf() && !before.isNull() && held.textIf()->constData() == before.constData();
-            // "194C" again keeps the string made for it; a text of other
-            // characters than ASCII is made afresh.
-            EXPECT_EQ(kept, n == 6) << held.toText().toStdString();
+            // A text of ASCII met again keeps the string made for it; one of
+            // other characters is made afresh.
+            const QString* now = held.textIf();
+            if (now && !now->isEmpty()) {
+                const bool again = n % 2 == 1, ascii = now->toLatin1() == now->toUtf8();
+                EXPECT_EQ(now->constData() == before.constData(), again && ascii) << now->toStdString();
+            }
         }
     }).join();
 }
