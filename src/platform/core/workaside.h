@@ -12,8 +12,11 @@
 // with more, each thread works whole batches, and the work is told which
 // thread it runs on (0 to threads - 1), for what it keeps of its own.
 //
-// Below `threshold` items, and where no thread can be had, each item is
-// worked as it is handed, on the caller's thread (as thread 0). The first
+// The threads are the program's kept ones (KeptThreads), so that the memory
+// one read's work takes is taken again by the next; one busy with another
+// read's work further up the stack is stood in for by a thread of this
+// read's own. Below `threshold` items, and where no thread can be had, each
+// item is worked as it is handed, on the caller's thread (as thread 0). The first
 // failure of the work is rethrown by the next wait; nothing more is worked
 // after it, and the caller fails its read.
 #include <atomic>
@@ -29,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/keptthreads.h"
+
 namespace tds {
 
 template <class Item>
@@ -39,6 +44,10 @@ public:
     WorkAside(Work work, size_t count, size_t threshold = 512, int threads = 1) : work_(std::move(work)) {
         if (!work_ || count < threshold) return;
         for (int t = 0; t < threads; ++t) {
+            if (KeptThreads::instance().tryRun(t, [this, t] { run(t); })) {
+                kept_.push_back(t);
+                continue;
+            }
             try {
                 workers_.emplace_back([this, t] { run(t); });
             } catch (const std::system_error&) {
@@ -52,18 +61,19 @@ public:
             stop_ = true;
         }
         handedCv_.notify_all();
+        for (const int t : kept_) KeptThreads::instance().waitFor(t);
         for (std::thread& t : workers_) t.join();
     }
     WorkAside(const WorkAside&) = delete;
     WorkAside& operator=(const WorkAside&) = delete;
 
     // How many threads work aside (0: the caller's thread works each item).
-    int threads() const { return int(workers_.size()); }
+    int threads() const { return int(kept_.size() + workers_.size()); }
 
     void hand(int index, Item& item) {
         if (!work_) return;
         ++handed_;
-        if (workers_.empty()) {
+        if (threads() == 0) {
             work_(index, item, 0);
             return;
         }
@@ -75,7 +85,7 @@ public:
     void waitForHanded() { waitForWorked(handed_); }
     // Returns once the first `n` items handed have been worked.
     void waitForWorked(size_t n) {
-        if (workers_.empty()) return;
+        if (threads() == 0) return;
         if (n > handed_) n = handed_;
         std::unique_lock lock(m_);
         if (worked_ < n) {
@@ -154,7 +164,8 @@ private:
     bool stop_ = false;                // under m_
     std::exception_ptr failure_;       // under m_
     std::atomic<bool> failedOnce_{false};   // set once, under m_
-    std::vector<std::thread> workers_;
+    std::vector<int> kept_;              // the kept threads working for it
+    std::vector<std::thread> workers_;   // its own, standing in for busy kept ones
 };
 
 } // namespace tds

@@ -84,3 +84,38 @@ TEST(WorkAside, AFailureOfTheWorkFailsTheNextWaitOnceOnOrOffTheThread) {
         EXPECT_EQ(items[500], 0);
     }
 }
+
+// A read's work started while another read's work is alive further up the
+// stack (a window's event handled during a long load): each is worked, the
+// later on threads of its own where the kept ones are busy, and neither
+// waits for the other.
+TEST(WorkAside, WorkStartedWhileAnotherIsAliveIsWorkedBesideIt) {
+    std::vector<int> outerItems(1000, 0), innerItems(1000, 0);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> outerOnCaller{false}, innerOnCaller{false};
+    WorkAside<int> outer(
+        [&](int, int& item, int) {
+            if (std::this_thread::get_id() == caller) outerOnCaller = true;
+            item = 1;
+        },
+        outerItems.size(), 1, 2);
+    EXPECT_EQ(outer.threads(), 2);
+    for (int i = 0; i < 500; ++i) outer.hand(i, outerItems[size_t(i)]);
+    {
+        WorkAside<int> inner(
+            [&](int, int& item, int) {
+                if (std::this_thread::get_id() == caller) innerOnCaller = true;
+                item = 2;
+            },
+            innerItems.size(), 1, 1);
+        EXPECT_EQ(inner.threads(), 1);
+        for (int i = 0; i < int(innerItems.size()); ++i) inner.hand(i, innerItems[size_t(i)]);
+        inner.waitForHanded();
+    }
+    for (int i = 500; i < int(outerItems.size()); ++i) outer.hand(i, outerItems[size_t(i)]);
+    outer.waitForHanded();
+    for (const int v : outerItems) ASSERT_EQ(v, 1);
+    for (const int v : innerItems) ASSERT_EQ(v, 2);
+    EXPECT_FALSE(outerOnCaller);
+    EXPECT_FALSE(innerOnCaller);
+}
