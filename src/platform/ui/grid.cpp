@@ -3,7 +3,10 @@
 #include <QContextMenuEvent>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <set>
 #include <QAbstractTableModel>
 #include <QAccessible>
@@ -195,10 +198,12 @@ public:
         return parent.isValid() ? 0 : cols_;
     }
 
-    QString text(int r, int c) const {
-        if (r < 0 || r >= int(rows_.size()) || c < 0 || c >= cols_) return {};
+    QString text(int r, int c) const { return cellText(r, c); }
+    const QString& cellText(int r, int c) const {
+        static const QString none;
+        if (r < 0 || r >= int(rows_.size()) || c < 0 || c >= cols_) return none;
         const QStringList& row = rows_[size_t(r)];
-        return c < row.size() ? row.at(c) : QString();
+        return c < row.size() ? row.at(c) : none;
     }
 
     bool fixed(int r, int c) const { return r < fixedRows_ || c < fixedCols_; }
@@ -842,11 +847,53 @@ void FlexGrid::setFixedCols(int cols) {
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const { return model_->text(row, col); }
+const QString& FlexGrid::cellText(int row, int col) const { return model_->cellText(row, col); }
 
 QStringList FlexGrid::rowCells(int row) const {
     if (row < 0 || row >= Rows()) return {};
     const QStringList& cells = model_->rows_[size_t(row)];
     return cells.size() > Cols() ? cells.mid(0, Cols()) : cells;
+}
+
+std::vector<std::pair<int, int>> FlexGrid::rowChunks(int first, int last) {
+    std::vector<std::pair<int, int>> chunks;
+    if (last < first) return chunks;
+    // Below a few thousand rows a thread costs more than it saves; above,
+    // a few threads at most: the machine has other work (and other users).
+    constexpr int kLeastRows = 4096;
+    const int rows = last - first + 1;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    const int n = std::clamp(rows / kLeastRows, 1, threads);
+    for (int i = 0; i < n; ++i) {
+        const int a = first + int(qint64(rows) * i / n), b = first + int(qint64(rows) * (i + 1) / n) - 1;
+        chunks.emplace_back(a, b);
+    }
+    return chunks;
+}
+
+void FlexGrid::readChunks(size_t chunks, const std::function<void(size_t)>& each) {
+    std::vector<std::exception_ptr> failed(chunks);
+    const auto run = [&](size_t i) {
+        try {
+            each(i);
+        } catch (...) {
+            failed[i] = std::current_exception();   // thrown again below, in row order
+        }
+    };
+    std::vector<std::thread> aside;
+    aside.reserve(chunks > 0 ? chunks - 1 : 0);
+    for (size_t i = 1; i < chunks; ++i) {
+        try {
+            aside.emplace_back(run, i);
+        } catch (const std::system_error&) {
+            break;   // no thread to be had: the rest are read here
+        }
+    }
+    if (chunks > 0) run(0);
+    for (size_t i = aside.size() + 1; i < chunks; ++i) run(i);
+    for (std::thread& t : aside) t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {

@@ -533,7 +533,7 @@ void DeducteeGrid::SetChlDedTotals() {
 void DeducteeGrid::SetGrdColor() {
     ShadeDeducteeColumns(g());
     showPurchaseColumn();
-    for (int r = 1; r < g().Rows(); ++r) ShowDeducteeRemittanceAsked(g(), r, tag());
+    ShowDeducteeRemittancesAsked(g(), tag());
 }
 
 bool DeducteeGrid::DeleteRow(int row) {
@@ -656,9 +656,7 @@ void DeducteeGrid::reworkPurchases(const Decimal* seller) {
 void DeducteeGrid::showPurchaseColumn() {
     FlexGrid& grid = g();
     if (tag() != QLatin1String("26")) return;
-    bool any = false;
-    for (int r = 1; r < grid.Rows() && !any; ++r) any = IsPurchaseRow(grid, r);
-    const int width = any ? 1500 : 0;
+    const int width = AnyPurchaseRow(grid) ? 1500 : 0;
     if (grid.ColWidth(ColTotalValuePurchases) != width) grid.setColWidth(ColTotalValuePurchases, width);
 }
 
