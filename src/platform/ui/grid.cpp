@@ -9,6 +9,8 @@
 #include <thread>
 #include <set>
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -444,10 +446,42 @@ public:
     }
 
     void clearAll() {
-        marked_.clear();
-        marked_.shrink_to_fit();
-        for (QStringList& row : rows_) row.clear();
+        std::vector<QStringList> rows(rows_.size()), marked;
+        rows.swap(rows_);
+        marked.swap(marked_);
+        drop(std::move(rows), std::move(marked));
         clearStyles();
+    }
+
+    // Frees cells no longer the grid's. A large grid's (a statement of
+    // 100,000 rows takes a tenth of a second to free) are freed a slice at
+    // a time as the event loop turns, the window painting between the
+    // slices (a load that follows lets the window handle its events as it
+    // reads, and reuses the memory as it is freed); what is left when the
+    // grid goes is freed with it.
+    void drop(std::vector<QStringList>&& rows, std::vector<QStringList>&& marked) {
+        constexpr size_t kRowsFreedAtOnce = 4096;
+        if (rows.size() + marked.size() < kRowsFreedAtOnce && dropped_.empty()) return;
+        dropped_.reserve(dropped_.size() + rows.size() + marked.size());
+        for (std::vector<QStringList>* from : {&marked, &rows})
+            for (QStringList& row : *from) dropped_.push_back(std::move(row));
+        if (!dropTimer_) {
+            dropTimer_ = new QTimer(this);
+            dropTimer_->setInterval(0);
+            connect(dropTimer_, &QTimer::timeout, this, [this] { freeSlice(); });
+        }
+        dropTimer_->start();
+    }
+    void freeSlice() {
+        QElapsedTimer t;
+        t.start();
+        constexpr int kSliceMs = 8;
+        while (!dropped_.empty() && t.elapsed() < kSliceMs)
+            for (int k = 0; k < 256 && !dropped_.empty(); ++k) dropped_.pop_back();
+        if (dropped_.empty()) {
+            dropped_.shrink_to_fit();
+            dropTimer_->stop();
+        }
     }
 
     void clearStyles() {
@@ -475,6 +509,8 @@ public:
     }
 
     FlexGrid* grid_;
+    std::vector<QStringList> dropped_;   // cells drop() was given, not yet freed
+    QTimer* dropTimer_ = nullptr;
     std::vector<QStringList> rows_;
     // The rows at the last markRowsUnchanged(), sharing their cells with
     // rows_ until a row is written (an empty list: a row unmarked).
