@@ -455,10 +455,9 @@ public:
 
     // Frees cells no longer the grid's. A large grid's (a statement of
     // 100,000 rows takes a tenth of a second to free) are freed a slice at
-    // a time as the event loop turns, the window painting between the
-    // slices (a load that follows lets the window handle its events as it
-    // reads, and reuses the memory as it is freed); what is left when the
-    // grid goes is freed with it.
+    // a time, in the order they were made: by freeClearedCells, or else as
+    // the event loop turns, the window painting between the slices; what
+    // is left when the grid goes is freed with it.
     void drop(std::vector<QStringList>&& rows, std::vector<QStringList>&& marked) {
         constexpr size_t kRowsFreedAtOnce = 4096;
         if (rows.size() + marked.size() < kRowsFreedAtOnce && dropped_.empty()) return;
@@ -468,20 +467,23 @@ public:
         if (!dropTimer_) {
             dropTimer_ = new QTimer(this);
             dropTimer_->setInterval(0);
-            connect(dropTimer_, &QTimer::timeout, this, [this] { freeSlice(); });
+            connect(dropTimer_, &QTimer::timeout, this, [this] { freeSlice(8); });
         }
         dropTimer_->start();
     }
-    void freeSlice() {
+    // Frees dropped cells for about `ms` milliseconds; whether some are left.
+    bool freeSlice(int ms) {
         QElapsedTimer t;
         t.start();
-        constexpr int kSliceMs = 8;
-        while (!dropped_.empty() && t.elapsed() < kSliceMs)
-            for (int k = 0; k < 256 && !dropped_.empty(); ++k) dropped_.pop_back();
-        if (dropped_.empty()) {
-            dropped_.shrink_to_fit();
-            dropTimer_->stop();
+        while (droppedFreed_ < dropped_.size() && t.elapsed() < ms) {
+            const size_t end = std::min(dropped_.size(), droppedFreed_ + 256);
+            for (; droppedFreed_ < end; ++droppedFreed_) dropped_[droppedFreed_] = QStringList();
         }
+        if (droppedFreed_ < dropped_.size()) return true;
+        dropped_ = {};
+        droppedFreed_ = 0;
+        if (dropTimer_) dropTimer_->stop();
+        return false;
     }
 
     void clearStyles() {
@@ -509,7 +511,8 @@ public:
     }
 
     FlexGrid* grid_;
-    std::vector<QStringList> dropped_;   // cells drop() was given, not yet freed
+    std::vector<QStringList> dropped_;   // cells drop() was given, freed up to droppedFreed_
+    size_t droppedFreed_ = 0;
     QTimer* dropTimer_ = nullptr;
     std::vector<QStringList> rows_;
     // The rows at the last markRowsUnchanged(), sharing their cells with
@@ -952,6 +955,7 @@ void FlexGrid::clear() {
     emit cellsReplaced();
 }
 void FlexGrid::clearStyles() { model_->clearStyles(); }
+bool FlexGrid::freeClearedCells(int ms) { return model_->freeSlice(ms); }
 
 void FlexGrid::addItem(const QString& tabSeparated, int at) {
     if (at < 0 || at > Rows()) at = Rows();

@@ -93,7 +93,14 @@ public:
     QString Text() const;                 // of the current cell
     void setText(const QString& text);
     // Empties every cell, the header row included, and drops cell formatting.
+    // A large grid's cells are freed after it, a slice at a time as the
+    // event loop turns (freeClearedCells frees them sooner).
     void clear();
+    // Frees the cells clear() left to free, for about `ms` milliseconds;
+    // whether some are still left. A caller that lets the window paint
+    // between the calls frees them all before it makes a grid's worth of
+    // cells again (a load), so that the load reuses their memory.
+    bool freeClearedCells(int ms);
     void clearStyles();
     // A row from tab-separated text, inserted before row `at` (appended when
     // at is -1 or past the end).

@@ -460,8 +460,14 @@ void DeducteeGrid::LoadDeducteeDetails() {
     busy_ = true;
     try {
         if (editing_) closeEditor();
+        // The rows shown before are freed first, the window painting
+        // between the slices: the load then reuses their memory.
+        const DeducteeProgress progress = host_.progress();
+        LayOutDeducteeGrid(g(), host_.formNo());
+        while (g().freeClearedCells(20))
+            if (progress.yield) progress.yield();
         tds::nonsalary::LoadDeducteeDetails(g(), *host_.challanGrid(), host_.challanColumns(), host_.connection(),
-                                            host_.statement(), host_.formNo(), host_.progress());
+                                            host_.statement(), host_.formNo(), progress);
     } catch (const std::exception& e) {
         logError(e, "- LoadDeducteeDetails");
     }

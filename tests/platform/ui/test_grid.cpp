@@ -731,6 +731,16 @@ TEST(FlexGrid, TheCellsClearedAreFreedWhateverTheGridsSize) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return kept.isDetached(); }, 5000));
         EXPECT_EQ(kept, QStringLiteral("%1,1").arg(rows / 2));
     }
+    // Freed at once when asked, before the event loop turns.
+    {
+        FlexGrid g;
+        QString kept = filled(g, 20000);
+        g.clear();
+        while (g.freeClearedCells(1)) {
+        }
+        EXPECT_TRUE(kept.isDetached());
+        EXPECT_FALSE(g.freeClearedCells(1));
+    }
     auto* g = new FlexGrid;
     QString kept = filled(*g, 20000);
     g->clear();
