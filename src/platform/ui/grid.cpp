@@ -3,9 +3,14 @@
 #include <QContextMenuEvent>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <set>
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -195,10 +200,12 @@ public:
         return parent.isValid() ? 0 : cols_;
     }
 
-    QString text(int r, int c) const {
-        if (r < 0 || r >= int(rows_.size()) || c < 0 || c >= cols_) return {};
+    QString text(int r, int c) const { return cellText(r, c); }
+    const QString& cellText(int r, int c) const {
+        static const QString none;
+        if (r < 0 || r >= int(rows_.size()) || c < 0 || c >= cols_) return none;
         const QStringList& row = rows_[size_t(r)];
-        return c < row.size() ? row.at(c) : QString();
+        return c < row.size() ? row.at(c) : none;
     }
 
     bool fixed(int r, int c) const { return r < fixedRows_ || c < fixedCols_; }
@@ -439,10 +446,44 @@ public:
     }
 
     void clearAll() {
-        marked_.clear();
-        marked_.shrink_to_fit();
-        for (QStringList& row : rows_) row.clear();
+        std::vector<QStringList> rows(rows_.size()), marked;
+        rows.swap(rows_);
+        marked.swap(marked_);
+        drop(std::move(rows), std::move(marked));
         clearStyles();
+    }
+
+    // Frees cells no longer the grid's. A large grid's (a statement of
+    // 100,000 rows takes a tenth of a second to free) are freed a slice at
+    // a time, in the order they were made: by freeClearedCells, or else as
+    // the event loop turns, the window painting between the slices; what
+    // is left when the grid goes is freed with it.
+    void drop(std::vector<QStringList>&& rows, std::vector<QStringList>&& marked) {
+        constexpr size_t kRowsFreedAtOnce = 4096;
+        if (rows.size() + marked.size() < kRowsFreedAtOnce && dropped_.empty()) return;
+        dropped_.reserve(dropped_.size() + rows.size() + marked.size());
+        for (std::vector<QStringList>* from : {&marked, &rows})
+            for (QStringList& row : *from) dropped_.push_back(std::move(row));
+        if (!dropTimer_) {
+            dropTimer_ = new QTimer(this);
+            dropTimer_->setInterval(0);
+            connect(dropTimer_, &QTimer::timeout, this, [this] { freeSlice(8); });
+        }
+        dropTimer_->start();
+    }
+    // Frees dropped cells for about `ms` milliseconds; whether some are left.
+    bool freeSlice(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (droppedFreed_ < dropped_.size() && t.elapsed() < ms) {
+            const size_t end = std::min(dropped_.size(), droppedFreed_ + 256);
+            for (; droppedFreed_ < end; ++droppedFreed_) dropped_[droppedFreed_] = QStringList();
+        }
+        if (droppedFreed_ < dropped_.size()) return true;
+        dropped_ = {};
+        droppedFreed_ = 0;
+        if (dropTimer_) dropTimer_->stop();
+        return false;
     }
 
     void clearStyles() {
@@ -470,6 +511,9 @@ public:
     }
 
     FlexGrid* grid_;
+    std::vector<QStringList> dropped_;   // cells drop() was given, freed up to droppedFreed_
+    size_t droppedFreed_ = 0;
+    QTimer* dropTimer_ = nullptr;
     std::vector<QStringList> rows_;
     // The rows at the last markRowsUnchanged(), sharing their cells with
     // rows_ until a row is written (an empty list: a row unmarked).
@@ -842,11 +886,53 @@ void FlexGrid::setFixedCols(int cols) {
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const { return model_->text(row, col); }
+const QString& FlexGrid::cellText(int row, int col) const { return model_->cellText(row, col); }
 
 QStringList FlexGrid::rowCells(int row) const {
     if (row < 0 || row >= Rows()) return {};
     const QStringList& cells = model_->rows_[size_t(row)];
     return cells.size() > Cols() ? cells.mid(0, Cols()) : cells;
+}
+
+std::vector<std::pair<int, int>> FlexGrid::rowChunks(int first, int last) {
+    std::vector<std::pair<int, int>> chunks;
+    if (last < first) return chunks;
+    // Below a few thousand rows a thread costs more than it saves; above,
+    // a few threads at most: the machine has other work (and other users).
+    constexpr int kLeastRows = 4096;
+    const int rows = last - first + 1;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    const int n = std::clamp(rows / kLeastRows, 1, threads);
+    for (int i = 0; i < n; ++i) {
+        const int a = first + int(qint64(rows) * i / n), b = first + int(qint64(rows) * (i + 1) / n) - 1;
+        chunks.emplace_back(a, b);
+    }
+    return chunks;
+}
+
+void FlexGrid::readChunks(size_t chunks, const std::function<void(size_t)>& each) {
+    std::vector<std::exception_ptr> failed(chunks);
+    const auto run = [&](size_t i) {
+        try {
+            each(i);
+        } catch (...) {
+            failed[i] = std::current_exception();   // thrown again below, in row order
+        }
+    };
+    std::vector<std::thread> aside;
+    aside.reserve(chunks > 0 ? chunks - 1 : 0);
+    for (size_t i = 1; i < chunks; ++i) {
+        try {
+            aside.emplace_back(run, i);
+        } catch (const std::system_error&) {
+            break;   // no thread to be had: the rest are read here
+        }
+    }
+    if (chunks > 0) run(0);
+    for (size_t i = aside.size() + 1; i < chunks; ++i) run(i);
+    for (std::thread& t : aside) t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
@@ -869,6 +955,7 @@ void FlexGrid::clear() {
     emit cellsReplaced();
 }
 void FlexGrid::clearStyles() { model_->clearStyles(); }
+bool FlexGrid::freeClearedCells(int ms) { return model_->freeSlice(ms); }
 
 void FlexGrid::addItem(const QString& tabSeparated, int at) {
     if (at < 0 || at > Rows()) at = Rows();

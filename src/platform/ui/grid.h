@@ -55,6 +55,12 @@ public:
 
     // Cells. Reading outside the grid gives ""; writing outside is ignored.
     QString TextMatrix(int row, int col) const;
+    // The cell's text as the grid holds it, not copied: a pass over many
+    // rows reads it without touching the count of a text shared by rows.
+    // Valid until the cell is next written or the grid's shape changes.
+    // Safe to read from several threads at once while nothing writes the
+    // grid (readRowsAside).
+    const QString& cellText(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     // The cells of row `row` as the grid holds them, shared with the grid
     // rather than copied (a row may hold fewer cells than Cols(): the
@@ -65,12 +71,36 @@ public:
     // once for the row, then cellChanged for each cell written, in column
     // order.
     void setRowCells(int row, const QStringList& cells);
+    // A pass over rows first to last of a large grid, read in a few chunks
+    // at once: read(chunkFirst, chunkLast) runs once for each chunk, on
+    // worker threads and the calling one, which waits for them all. It may
+    // only read the grid (cellText, the cells' looks; never a copy of a
+    // text, whose count the chunks would fight over) and write what belongs
+    // to its own chunk. The chunks' results come back in row order, so
+    // that applied in that order they give what one pass over the rows
+    // would. A few rows are read in one chunk on the calling thread. An
+    // exception thrown by a chunk is thrown again here, the first in row
+    // order, once every chunk has ended.
+    template <class Result, class Read>
+    std::vector<Result> readRowsAside(int first, int last, Read read) const {
+        const std::vector<std::pair<int, int>> chunks = rowChunks(first, last);
+        std::vector<Result> out(chunks.size());
+        readChunks(chunks.size(), [&](size_t i) { out[i] = read(chunks[i].first, chunks[i].second); });
+        return out;
+    }
     // The number at the start of the cell's text, 0 when there is none.
     double ValueMatrix(int row, int col) const;
     QString Text() const;                 // of the current cell
     void setText(const QString& text);
     // Empties every cell, the header row included, and drops cell formatting.
+    // A large grid's cells are freed after it, a slice at a time as the
+    // event loop turns (freeClearedCells frees them sooner).
     void clear();
+    // Frees the cells clear() left to free, for about `ms` milliseconds;
+    // whether some are still left. A caller that lets the window paint
+    // between the calls frees them all before it makes a grid's worth of
+    // cells again (a load), so that the load reuses their memory.
+    bool freeClearedCells(int ms);
     void clearStyles();
     // A row from tab-separated text, inserted before row `at` (appended when
     // at is -1 or past the end).
@@ -288,6 +318,10 @@ protected:
 private:
     friend class FlexGridModel;
     friend class CellEditor;
+    // readRowsAside's chunks of rows first to last (none when last < first).
+    static std::vector<std::pair<int, int>> rowChunks(int first, int last);
+    // Runs each(i) for every chunk i, at once, and waits for them.
+    static void readChunks(size_t chunks, const std::function<void(size_t)>& each);
     // Tab's way on from a cell of the program's that Enter (Tab) came to:
     // Enter again, or where Enter stays, the next typed column shown.
     void tabOverProgramsCells();

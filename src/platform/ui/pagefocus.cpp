@@ -1,5 +1,8 @@
 #include "platform/ui/pagefocus.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -109,12 +112,20 @@ bool focusNextEntry(QWidget* from, bool textOnly) {
 }
 
 int firstEmptyRow(const FlexGrid& grid) {
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        bool blank = true;
-        for (int c = grid.FixedCols(); c < grid.Cols() && blank; ++c)
-            blank = grid.ColHidden(c) || grid.TextMatrix(r, c).trimmed().isEmpty();
-        if (blank) return r;
-    }
+    std::vector<int> shown;
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        if (!grid.ColHidden(c)) shown.push_back(c);
+    // Each chunk's first blank row, the chunks read at once (a statement's
+    // rows are many); the first chunk that has one holds the first.
+    const std::vector<int> found = grid.readRowsAside<int>(grid.FixedRows(), grid.Rows() - 1, [&](int first, int last) {
+        for (int r = first; r <= last; ++r)
+            if (std::all_of(shown.begin(), shown.end(),
+                            [&](int c) { return QStringView(grid.cellText(r, c)).trimmed().isEmpty(); }))
+                return r;
+        return -1;
+    });
+    for (const int r : found)
+        if (r >= 0) return r;
     return grid.Rows() - 1;
 }
 

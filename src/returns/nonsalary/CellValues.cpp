@@ -6,7 +6,7 @@
 namespace tds::nonsalary {
 
 Decimal CellNumber(const tds::ui::FlexGrid& grid, int row, int col) {
-    return tds::values::numericValue(grid.TextMatrix(row, col));
+    return tds::values::numericValue(grid.cellText(row, col));
 }
 
 QString AmountCell(const tds::db::Value& v, bool emptyWhenZero) {

@@ -460,8 +460,14 @@ void DeducteeGrid::LoadDeducteeDetails() {
     busy_ = true;
     try {
         if (editing_) closeEditor();
+        // The rows shown before are freed first, the window painting
+        // between the slices: the load then reuses their memory.
+        const DeducteeProgress progress = host_.progress();
+        LayOutDeducteeGrid(g(), host_.formNo());
+        while (g().freeClearedCells(20))
+            if (progress.yield) progress.yield();
         tds::nonsalary::LoadDeducteeDetails(g(), *host_.challanGrid(), host_.challanColumns(), host_.connection(),
-                                            host_.statement(), host_.formNo(), host_.progress());
+                                            host_.statement(), host_.formNo(), progress);
     } catch (const std::exception& e) {
         logError(e, "- LoadDeducteeDetails");
     }
@@ -533,7 +539,7 @@ void DeducteeGrid::SetChlDedTotals() {
 void DeducteeGrid::SetGrdColor() {
     ShadeDeducteeColumns(g());
     showPurchaseColumn();
-    for (int r = 1; r < g().Rows(); ++r) ShowDeducteeRemittanceAsked(g(), r, tag());
+    ShowDeducteeRemittancesAsked(g(), tag());
 }
 
 bool DeducteeGrid::DeleteRow(int row) {
@@ -656,9 +662,7 @@ void DeducteeGrid::reworkPurchases(const Decimal* seller) {
 void DeducteeGrid::showPurchaseColumn() {
     FlexGrid& grid = g();
     if (tag() != QLatin1String("26")) return;
-    bool any = false;
-    for (int r = 1; r < grid.Rows() && !any; ++r) any = IsPurchaseRow(grid, r);
-    const int width = any ? 1500 : 0;
+    const int width = AnyPurchaseRow(grid) ? 1500 : 0;
     if (grid.ColWidth(ColTotalValuePurchases) != width) grid.setColWidth(ColTotalValuePurchases, width);
 }
 

@@ -318,7 +318,16 @@ TaxPercents RowTaxPercents(const FlexGrid& g, int row, Connection& c, const QStr
 // The purchase of goods (section 194Q)
 
 bool IsPurchaseRow(const FlexGrid& g, int row) {
-    return g.TextMatrix(row, ColTdsCode).trimmed().compare(QLatin1String("94Q"), Qt::CaseInsensitive) == 0;
+    return QStringView(g.cellText(row, ColTdsCode)).trimmed().compare(QLatin1String("94Q"), Qt::CaseInsensitive) == 0;
+}
+
+bool AnyPurchaseRow(const FlexGrid& g) {
+    const std::vector<char> found = g.readRowsAside<char>(1, g.Rows() - 1, [&](int first, int last) {
+        for (int r = first; r <= last; ++r)
+            if (IsPurchaseRow(g, r)) return char(1);
+        return char(0);
+    });
+    return std::find(found.begin(), found.end(), char(1)) != found.end();
 }
 
 Decimal PurchaseThreshold() { return Decimal(5000000); }
@@ -616,10 +625,15 @@ namespace {
 
 // Whether a row of this PAN and deductee name asks for the deductee's
 // reference number.
-bool refNoAsked(const QString& panCell, const QString& name) {
-    const QString pan = panCell.trimmed();
+bool refNoAsked(QStringView panCell, QStringView name) {
+    const QStringView pan = panCell.trimmed();
     if (pan.isEmpty()) return !name.trimmed().isEmpty();
-    return !DIZO_Main::IsPanForm(pan.toUpper());
+    // The PAN in capitals: as it stands where it holds no small letter
+    // (nor any other character a capital could come from), the usual case.
+    const bool capitals = std::all_of(pan.begin(), pan.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !(c >= u'a' && c <= u'z');
+    });
+    return !DIZO_Main::IsPanForm(capitals ? pan : QStringView(pan.toString().toUpper()));
 }
 
 // The shaded columns of rows 1 on, but the reference number of the rows
@@ -638,13 +652,20 @@ void shadeColumns(FlexGrid& d, const std::vector<int>* asked, int first = 1, int
     if (last < first) return;
     const QColor shade(224, 224, 224);
     for (const int col : kShaded) d.setCellBackColor(first, col, last, col, shade);
-    if (asked) {
-        for (const int r : *asked)
-            if (r >= first && r <= last) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
-        return;
+    std::vector<int> read;
+    if (!asked) {
+        // Every row's own, read in chunks at once, then set in row order.
+        for (const std::vector<int>& part : d.readRowsAside<std::vector<int>>(first, last, [&](int a, int b) {
+                 std::vector<int> rows;
+                 for (int r = a; r <= b; ++r)
+                     if (DeducteeRefNoAsked(d, r)) rows.push_back(r);
+                 return rows;
+             }))
+            read.insert(read.end(), part.begin(), part.end());
+        asked = &read;
     }
-    for (int r = first; r <= last; ++r)
-        if (DeducteeRefNoAsked(d, r)) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
+    for (const int r : *asked)
+        if (r >= first && r <= last) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
 }
 
 } // namespace
@@ -659,7 +680,7 @@ void ShadeDeducteeRow(FlexGrid& d, int row, const QString& formTag) {
 
 bool DeducteeRefNoAsked(const FlexGrid& d, int row) {
     if (row < 1 || row >= d.Rows()) return false;
-    return refNoAsked(d.TextMatrix(row, ColPan), d.TextMatrix(row, ColDeducteeName));
+    return refNoAsked(d.cellText(row, ColPan), d.cellText(row, ColDeducteeName));
 }
 
 void ShowDeducteeRefNoAsked(FlexGrid& d, int row) {
@@ -668,23 +689,49 @@ void ShowDeducteeRefNoAsked(FlexGrid& d, int row) {
     if (d.CellBackColor(row, ColDeducteeRefNo) != want) d.setCellBackColor(row, ColDeducteeRefNo, want);
 }
 
-bool DeducteeRemittanceMissing(const QString& code) {
-    const QString c = code.trimmed();
+namespace {
+
+bool remittanceMissing(QStringView code) {
+    const QStringView c = code.trimmed();
     return c.isEmpty() || tds::values::numericValue(c).isZero();
 }
 
+// The colour the row's nature of remittance cell is to take.
+QColor remittanceLook(const FlexGrid& d, int row, const QString& formTag) {
+    return DeducteeRemittanceAsked(d, row, formTag) ? DeducteeAskedColor() : QColor();
+}
+
+} // namespace
+
+bool DeducteeRemittanceMissing(const QString& code) { return remittanceMissing(code); }
+
 bool DeducteeRemittanceAsked(const FlexGrid& d, int row, const QString& formTag) {
     if (formTag != QLatin1String("27") || row < 1 || row >= d.Rows()) return false;
-    return !d.TextMatrix(row, ColDeducteeName).trimmed().isEmpty() &&
-           DeducteeRemittanceMissing(d.TextMatrix(row, ColRemittanceCode));
+    return !QStringView(d.cellText(row, ColDeducteeName)).trimmed().isEmpty() &&
+           remittanceMissing(d.cellText(row, ColRemittanceCode));
 }
 
 QColor DeducteeAskedColor() { return QColor(255, 228, 181); }
 
 void ShowDeducteeRemittanceAsked(FlexGrid& d, int row, const QString& formTag) {
     if (row < 1 || row >= d.Rows()) return;
-    const QColor want = DeducteeRemittanceAsked(d, row, formTag) ? DeducteeAskedColor() : QColor();
+    const QColor want = remittanceLook(d, row, formTag);
     if (d.CellBackColor(row, ColRemittanceName) != want) d.setCellBackColor(row, ColRemittanceName, want);
+}
+
+void ShowDeducteeRemittancesAsked(FlexGrid& d, const QString& formTag) {
+    // The cells to change read in chunks at once, then set in row order.
+    using Change = std::pair<int, QColor>;
+    const auto parts = d.readRowsAside<std::vector<Change>>(1, d.Rows() - 1, [&](int first, int last) {
+        std::vector<Change> changes;
+        for (int r = first; r <= last; ++r) {
+            const QColor want = remittanceLook(d, r, formTag);
+            if (d.CellBackColor(r, ColRemittanceName) != want) changes.emplace_back(r, want);
+        }
+        return changes;
+    });
+    for (const auto& part : parts)
+        for (const auto& [r, want] : part) d.setCellBackColor(r, ColRemittanceName, want);
 }
 
 QString DeducteeCodeRefusal(const QString& typed, const QString& codeLines) {

@@ -175,6 +175,8 @@ QString DepositedUnlikeDeducted(const FlexGrid& grid, int row, const QString& fo
 // 94Q), whose tax is on the part of the year's purchases from one seller
 // above Rs 50 lakh.
 bool IsPurchaseRow(const FlexGrid& grid, int row);
+// Whether any row of the grid is one.
+bool AnyPurchaseRow(const FlexGrid& grid);
 
 // The year's purchases from a row's seller before its own, and the part of
 // its own amount that passes Rs 50 lakh with it (section 194Q(1)):
@@ -277,6 +279,8 @@ bool DeducteeRemittanceAsked(const FlexGrid& deductees, int row, const QString& 
 // The nature of remittance cell of the row in the colour of a cell asked
 // for while the row asks for it, as the other entry cells otherwise.
 void ShowDeducteeRemittanceAsked(FlexGrid& deductees, int row, const QString& formTag);
+// The same for every row of the grid.
+void ShowDeducteeRemittancesAsked(FlexGrid& deductees, const QString& formTag);
 // The colour of a cell asked for.
 QColor DeducteeAskedColor();
 

@@ -22,6 +22,9 @@ bool summedColumn(int col) {
     }
 }
 
+// Whether a cell holds nothing but blanks, read in place.
+bool blankCell(const FlexGrid& d, int r, int c) { return QStringView(d.cellText(r, c)).trimmed().isEmpty(); }
+
 } // namespace
 
 DeducteeStatementSums SumDeducteeRows(const FlexGrid& d) {
@@ -30,7 +33,7 @@ DeducteeStatementSums SumDeducteeRows(const FlexGrid& d) {
     // Every row counts: a blank row (inserted, emptied, pasted between) is
     // passed over, never the end of the entries.
     for (int r = 1; r < rows; ++r) {
-        if (d.TextMatrix(r, ColChallanSrNo).trimmed().isEmpty()) continue;
+        if (blankCell(d, r, ColChallanSrNo)) continue;
         s.amount += CellNumber(d, r, ColAmountPaid);
         s.deducted += CellNumber(d, r, ColTotalTaxDeducted);
         s.tds += CellNumber(d, r, ColTds);
@@ -79,7 +82,7 @@ KeptDeducteeSums::Figures KeptDeducteeSums::figuresOf(int r) const {
     Figures f;
     if (r < 1 || r >= grid_.Rows()) return f;
     f.serial = CellNumber(grid_, r, ColChallanSrNo);
-    f.counted = !grid_.TextMatrix(r, ColChallanSrNo).trimmed().isEmpty();
+    f.counted = !blankCell(grid_, r, ColChallanSrNo);
     if (!f.counted && f.serial.isZero()) return f;
     f.amount = CellNumber(grid_, r, ColAmountPaid);
     f.deducted = CellNumber(grid_, r, ColTotalTaxDeducted);
@@ -90,20 +93,23 @@ KeptDeducteeSums::Figures KeptDeducteeSums::figuresOf(int r) const {
     return f;
 }
 
-void KeptDeducteeSums::add(const Figures& f, bool taken) {
+void KeptDeducteeSums::add(const Figures& f, bool taken) { addTo(statement_, byChallan_, f, taken); }
+
+void KeptDeducteeSums::addTo(DeducteeStatementSums& statement, DeducteeSumsByChallan& byChallan, const Figures& f,
+                             bool taken) {
     const auto move = [taken](Decimal& sum, Decimal v) {
         if (taken) sum -= v;
         else sum += v;
     };
     if (f.counted) {
-        move(statement_.amount, f.amount);
-        move(statement_.deducted, f.deducted);
-        move(statement_.tds, f.tds);
-        move(statement_.surcharge, f.surcharge);
-        move(statement_.cess, f.cess);
+        move(statement.amount, f.amount);
+        move(statement.deducted, f.deducted);
+        move(statement.tds, f.tds);
+        move(statement.surcharge, f.surcharge);
+        move(statement.cess, f.cess);
     }
     if (!f.serial.isZero()) {
-        DeducteeChallanSums& s = byChallan_[f.serial];
+        DeducteeChallanSums& s = byChallan[f.serial];
         move(s.deposited, f.deposited);
         move(s.tds, f.tds);
         move(s.surcharge, f.surcharge);
@@ -152,9 +158,34 @@ void KeptDeducteeSums::bringUpToDate() {
     statement_ = {};
     byChallan_.clear();
     rows_.assign(size_t(std::max(grid_.Rows(), 0)), Figures{});
-    for (int r = 1; r < grid_.Rows(); ++r) {
-        rows_[size_t(r)] = figuresOf(r);
-        add(rows_[size_t(r)], false);
+    // The rows are read in chunks at once, each chunk summed on its own;
+    // the chunks' sums added in row order are the rows' sums (exact
+    // amounts: no order of adding gives another figure).
+    struct Part {
+        DeducteeStatementSums statement;
+        DeducteeSumsByChallan byChallan;
+    };
+    const std::vector<Part> parts = grid_.readRowsAside<Part>(1, grid_.Rows() - 1, [this](int first, int last) {
+        Part p;
+        for (int r = first; r <= last; ++r) {
+            rows_[size_t(r)] = figuresOf(r);
+            addTo(p.statement, p.byChallan, rows_[size_t(r)], false);
+        }
+        return p;
+    });
+    for (const Part& p : parts) {
+        statement_.amount += p.statement.amount;
+        statement_.deducted += p.statement.deducted;
+        statement_.tds += p.statement.tds;
+        statement_.surcharge += p.statement.surcharge;
+        statement_.cess += p.statement.cess;
+        for (const auto& [serial, sums] : p.byChallan) {
+            DeducteeChallanSums& s = byChallan_[serial];
+            s.deposited += sums.deposited;
+            s.tds += sums.tds;
+            s.surcharge += sums.surcharge;
+            s.cess += sums.cess;
+        }
     }
     afresh_ = false;
 }

@@ -59,6 +59,8 @@ private:
     Figures figuresOf(int row) const;
     // Adds the row's figures to the sums, or (taken) takes them away.
     void add(const Figures& f, bool taken);
+    static void addTo(DeducteeStatementSums& statement, DeducteeSumsByChallan& byChallan, const Figures& f,
+                      bool taken);
     void cellChanged(int row, int col);
     void rowsInserted(int first, int last);
     void rowsRemoved(int first, int last);

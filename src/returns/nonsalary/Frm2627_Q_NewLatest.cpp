@@ -1277,8 +1277,9 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
             // The challans the rows link to are the statement's: the
             // deductor page may have changed the deductor or the quarter.
             LoadChallanDetails();
+            // The load copies the challans' cells into the rows it reads,
+            // from this challan grid: no second pass over the rows.
             deducteeTab_->LoadDeducteeDetails();
-            deducteeTab_->SetDedChallanDetails();
             deducteeTab_->SetTotals_Deductee();
             flx->setFocus();
             opening.startOn(flx);
@@ -1289,9 +1290,9 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
             EnableTab(1);
             cmd27ANew->setEnabled(false);
             opening.startOn(flx);
+            // The rows show the challans just saved: the load copies
+            // their cells from this challan grid.
             deducteeTab_->LoadDeducteeDetails();
-            paintBetweenSteps();
-            deducteeTab_->SetDedChallanDetails();
             paintBetweenSteps();
             deducteeTab_->SetTotals_Deductee();
             cmd27ANew->setEnabled(true);
@@ -1330,9 +1331,9 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             // The challans' deductee sums are this statement's: the grid
             // may hold another quarter's rows, or rows saved since the
             // challans were.
+            // The load copies the challans' cells into the rows from the
+            // challan grid just loaded.
             deducteeTab_->LoadDeducteeDetails();
-            paintBetweenSteps();
-            deducteeTab_->SetDedChallanDetails();
             paintBetweenSteps();
             deducteeTab_->SetChlDedTotals();
             SetTotals_Challan();

@@ -17,9 +17,9 @@
 //  * The deductee tab. SetDeducteeTabFactory() registers a factory of
 //    DeducteeTabHooks (see DeducteeTabHooks.h); every window makes one
 //    object from it and calls it where the navigation needs the deductee
-//    grid: SetGrdCols while loading, LoadDeducteeDetails /
-//    SetDedChallanDetails / SetTotals_Deductee when the deductee tab is
-//    entered, CheckDupDDRecNo + SaveDeducteeDetails when it is left with
+//    grid: SetGrdCols while loading, LoadDeducteeDetails (which copies
+//    the challan grid's cells into the rows) / SetTotals_Deductee when the
+//    deductee tab is entered, CheckDupDDRecNo + SaveDeducteeDetails when it is left with
 //    "Challan" or "Form 27A Details", SetTotals_Deductee / SetChlDedTotals /
 //    SetGrdColor after every "Deductee" click, DeleteRow for the pop-up
 //    menu's "Delete Rows" on that tab. The page, the grid `flx` (52 columns,

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/units.h"
 
 using tds::ui::CellEditor;
@@ -661,4 +662,121 @@ TEST(FlexGrid, ABlockChangedIsPaintedWhereItIsInView) {
     });
     for (const int col : {7, 8, 9}) EXPECT_TRUE(r.contains(inView(302, col))) << col;
     EXPECT_FALSE(r.intersects(inView(304, 7)));
+}
+
+// A pass over a large grid read in chunks at once meets every row once, and
+// its chunks come back in row order; cellText reads a cell as TextMatrix
+// does, "" outside the grid; a chunk's exception is thrown to the caller.
+TEST(FlexGrid, ARowsPassReadAsideMeetsEveryRowOnceInRowOrder) {
+    FlexGrid g;
+    g.setCols(3);
+    const int rows = 20001;
+    std::vector<QStringList> data;
+    for (int r = 1; r < rows; ++r) data.push_back({QString::number(r), r % 3 ? QStringLiteral("x") : QString()});
+    g.setData(std::move(data));
+    ASSERT_EQ(g.Rows(), rows);
+    EXPECT_EQ(g.cellText(7, 0), g.TextMatrix(7, 0));
+    EXPECT_EQ(g.cellText(7, 2), QString());     // past the row's cells
+    EXPECT_EQ(g.cellText(rows, 0), QString());  // outside the grid
+    EXPECT_EQ(g.cellText(7, 3), QString());
+
+    const auto parts = g.readRowsAside<std::vector<int>>(1, rows - 1, [&](int first, int last) {
+        std::vector<int> met;
+        for (int r = first; r <= last; ++r)
+            if (g.cellText(r, 0) == QString::number(r) && g.cellText(r, 1).isEmpty() == (r % 3 == 0)) met.push_back(r);
+        return met;
+    });
+    EXPECT_GT(parts.size(), 1u);   // a grid this large is read in several chunks
+    std::vector<int> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    ASSERT_EQ(all.size(), size_t(rows - 1));
+    for (int r = 1; r < rows; ++r) ASSERT_EQ(all[size_t(r - 1)], r);
+
+    // A few rows: one chunk; none: no chunk.
+    EXPECT_EQ(g.readRowsAside<int>(5, 9, [](int a, int b) { return b - a + 1; }), std::vector<int>{5});
+    EXPECT_TRUE(g.readRowsAside<int>(9, 5, [](int, int) { return 1; }).empty());
+
+    EXPECT_THROW(g.readRowsAside<int>(1, rows - 1, [](int first, int last) {
+        if (first <= 15000 && 15000 <= last) throw std::runtime_error("row 15000");
+        return 0;
+    }), std::runtime_error);
+}
+
+// A grid cleared shows no cell at once, whatever its size; the cells it held
+// are freed, a large grid's as the event loop turns (the window painting
+// meanwhile), or with the grid when it goes first; a text still held
+// elsewhere stays.
+TEST(FlexGrid, TheCellsClearedAreFreedWhateverTheGridsSize) {
+    const auto filled = [](FlexGrid& g, int rows) {
+        g.setCols(3);
+        std::vector<QStringList> data;
+        for (int r = 1; r < rows; ++r) data.push_back({QStringLiteral("%1,0").arg(r), QStringLiteral("%1,1").arg(r)});
+        g.setData(std::move(data));
+        g.markRowsUnchanged();
+        return g.TextMatrix(rows / 2, 1);
+    };
+    for (const int rows : {100, 20000}) {
+        SCOPED_TRACE(rows);
+        FlexGrid g;
+        QString kept = filled(g, rows);
+        ASSERT_FALSE(kept.isDetached());   // shared with the grid
+        g.clear();
+        EXPECT_EQ(g.Rows(), rows);
+        int shownCells = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 3; ++c) shownCells += !g.TextMatrix(r, c).isEmpty() || !g.cellText(r, c).isEmpty();
+        EXPECT_EQ(shownCells, 0);
+        EXPECT_TRUE(g.rowCells(rows / 2).isEmpty());
+        EXPECT_FALSE(g.rowUnchangedSinceMark(rows / 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kept.isDetached(); }, 5000));
+        EXPECT_EQ(kept, QStringLiteral("%1,1").arg(rows / 2));
+    }
+    // Freed at once when asked, before the event loop turns.
+    {
+        FlexGrid g;
+        QString kept = filled(g, 20000);
+        g.clear();
+        while (g.freeClearedCells(1)) {
+        }
+        EXPECT_TRUE(kept.isDetached());
+        EXPECT_FALSE(g.freeClearedCells(1));
+    }
+    auto* g = new FlexGrid;
+    QString kept = filled(*g, 20000);
+    g->clear();
+    delete g;
+    EXPECT_TRUE(kept.isDetached());
+    EXPECT_EQ(kept, QStringLiteral("10000,1"));
+}
+
+// The row a page's typing starts on: the first whose shown cells are all
+// blank (spaces count as blank, a hidden column's text does not count),
+// the last row when every row holds something, in a grid of any size.
+TEST(FlexGrid, TheFirstEmptyRowIsTheFirstWhoseShownCellsAreBlank) {
+    struct Case {
+        const char* what;
+        int rows;
+        std::vector<int> blank;   // rows left blank
+        int first;
+    } const cases[] = {
+        {"a few rows", 10, {3, 7}, 3},
+        {"none blank", 20000, {}, 19999},
+        {"one late in a large grid", 20000, {15000}, 15000},
+        {"two, the earlier in another chunk", 20000, {15000, 12000}, 12000},
+        {"the first data row", 20000, {1, 19000}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FlexGrid g;
+        g.setCols(4);
+        g.setColHidden(2, true);
+        std::vector<QStringList> data;
+        for (int r = 1; r < k.rows; ++r) {
+            const bool blank = std::find(k.blank.begin(), k.blank.end(), r) != k.blank.end();
+            data.push_back(blank ? QStringList{QStringLiteral("  "), QString(), QStringLiteral("hidden"), QString()}
+                                 : QStringList{QString(), QString(), QString(), QString::number(r)});
+        }
+        g.setData(std::move(data));
+        EXPECT_EQ(tds::ui::firstEmptyRow(g), k.first);
+    }
 }

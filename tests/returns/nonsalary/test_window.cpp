@@ -407,8 +407,9 @@ TEST_F(EditorTest, NavigationCallsTheDeducteeTabHooks) {
     tds::test::mousePress(w->CmdPrevious);
     calls.clear();
     tds::test::mousePress(w->CmdNext);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("Load"), QStringLiteral("Link"), QStringLiteral("Totals"),
-                                  QStringLiteral("Totals"), QStringLiteral("ChlTotals")}));
+    // The load copies the challans' cells itself: no pass linking them after it.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("Load"), QStringLiteral("Totals"), QStringLiteral("Totals"),
+                                  QStringLiteral("ChlTotals")}));
     calls.clear();
     dupFound = true;
     tds::test::mousePress(w->CmdPrevious);

@@ -1066,3 +1066,252 @@ TEST_F(DeducteeTabInTheWindow, ADoubleClickOnAReasonChoosesIt) {
         }
     }
 }
+
+namespace {
+
+// The statement the 26Q or 27Q editor opens on for deductor 1 (its key as
+// the window holds it), the window closed again.
+DeducteeStatement statementOf(EditorTest& t, Frm2627_Q_NewLatest* w) {
+    (void)t;
+    DeducteeStatement st{w->CurDrCode, w->CurPrevYear, w->Tag(), w->CurQuarterCode, w->CurFQuarter};
+    return st;
+}
+
+void storeChallan(tds::db::Connection& c, const DeducteeStatement& st, int srno, int serial, const char* bsr,
+                  const char* date, const char* number, int tax, int surcharge, int cess, int interest, int others,
+                  int fee) {
+    c.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, CollCode, FMNO, DRCODE, PREV_YEAR, "
+                             "QUARTER, FQUARTER, ChNo, DtTrans, BBC, AmtDed, SurChg, Cess, Interest, Others, Fee, "
+                             "TotDeposit, MinorHeadofChln) VALUES (?, ?, '194C', '94C', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?, ?, ?, 200)"),
+              {srno, serial, st.formTag, st.drCode, st.prevYear, st.quarter, st.fQuarter, QString::fromLatin1(number),
+               QString::fromLatin1(date), QString::fromLatin1(bsr), tax, surcharge, cess, interest, others, fee,
+               tax + surcharge + cess + interest + others + fee});
+}
+
+} // namespace
+
+// The rows show their challans' cells on every way to the two pages, as the
+// challan grid then holds them (the load copies them, and nothing copies
+// them again after it): a row's stale stored copy, or a row's own section
+// where it has one, whatever the row was saved with; a row naming no
+// challan keeps its own; a challan changed on its page reaches its rows
+// when the deductee page opens.
+TEST_F(DeducteeTabInTheWindow, TheRowsShowTheirChallansCellsHoweverThePagesAreOpened) {
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    tds::test::mousePress(w->CmdPrevious);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    const DeducteeStatement st = statementOf(*this, w);
+    closeEditor(w);
+    storeChallan(db(), st, 1, 1, "0510001", "2024-07-07", "10001", 1000, 10, 5, 7, 3, 2);
+    storeChallan(db(), st, 2, 2, "0510002", "2024-07-08", "10002", 300, 0, 0, 0, 0, 0);
+    // Rows saved with other challan cells than the challans hold now.
+    const auto row = [&](int srno, const Value& serial, const char* section, const char* code, const char* bsr) {
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, "
+                                    "DECODE, CHSRNO, SECCODE, COLLCODE, Sec_Id, BBC, ChNo, CHDTTAXDEPO, CHTOTTDS, "
+                                    "CHINTEREST, CHOTHERS, CHTOTAL, AMTPAY, AmtDed, DEDTOTTAXDEPO, DDRecNo, RowNo) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?, ?, 14, ?, '99999', '2024-01-01', 1, 1, 1, "
+                                    "1, 5000, 50, 50, ?, ?)"),
+                     {srno, st.drCode, st.prevYear, st.formTag, st.quarter, st.fQuarter, serial,
+                      QString::fromLatin1(section), QString::fromLatin1(code), QString::fromLatin1(bsr), srno, srno});
+    };
+    row(1, 1, "", "", "OLD");
+    row(2, 2, "194J", "94J", "OLD");
+    row(3, Value(), "194C", "94C", "OWN");
+
+    struct Shown {
+        const char* bsr;
+        const char* date;
+        const char* number;
+        const char* section;
+        const char* code;
+        const char* tds;
+        const char* interest;
+        const char* others;
+        const char* fee;
+        const char* total;
+    };
+    const Shown first{"0510001", "07/07/2024", "10001", "194C", "94C", "1015.00", "7.00", "3.00", "2.00", "1027.00"},
+        second{"0510002", "08/07/2024", "10002", "194J", "94J", "300.00", "0.00", "0.00", "0.00", "300.00"},
+        firstChanged{"0510001", "07/07/2024", "10001", "194C", "94C", "1015.00", "9.00", "3.00", "2.00", "1029.00"};
+    const auto expectRows = [&](Frm2627_Q_NewLatest* w, const Shown& one, const char* way) {
+        SCOPED_TRACE(way);
+        FlexGrid& g = *w->flx;
+        // The grid row of the stored row `srno` (a row of no challan first).
+        const auto rowOf = [&](int srno) {
+            for (int r = 1; r < g.Rows(); ++r)
+                if (g.TextMatrix(r, ColInternalSrNo) == QString::number(srno)) return r;
+            ADD_FAILURE() << "no row " << srno;
+            return 0;
+        };
+        for (const auto& [srno, s] : {std::pair{1, one}, std::pair{2, second}}) {
+            SCOPED_TRACE(srno);
+            const int r = rowOf(srno);
+            EXPECT_EQ(g.TextMatrix(r, ColBankBranchCode), QString::fromLatin1(s.bsr));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanDepositDate), QString::fromLatin1(s.date));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanNo), QString::fromLatin1(s.number));
+            EXPECT_EQ(g.TextMatrix(r, ColSectionCode), QString::fromLatin1(s.section));
+            EXPECT_EQ(g.TextMatrix(r, ColTdsCode), QString::fromLatin1(s.code));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanTds), QString::fromLatin1(s.tds));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanInterest), QString::fromLatin1(s.interest));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanOthers), QString::fromLatin1(s.others));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanFee), QString::fromLatin1(s.fee));
+            EXPECT_EQ(g.TextMatrix(r, ColChallanTotal), QString::fromLatin1(s.total));
+        }
+        // No challan: the row's own cells.
+        EXPECT_EQ(g.TextMatrix(rowOf(3), ColBankBranchCode), QStringLiteral("OWN"));
+        EXPECT_EQ(g.TextMatrix(rowOf(3), ColChallanNo), QStringLiteral("99999"));
+    };
+
+    // The deductor page, then the challan page (the rows loaded with it),
+    // then the deductee page.
+    w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    tds::test::mousePress(w->CmdPrevious);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    expectRows(w, first, "the challan page opened from the deductor page");
+    // A challan's interest typed on its page: the deductee page shows it.
+    typeCell(w, 1, w->ChlColInterest, QStringLiteral("9"));
+    ASSERT_EQ(numericValue(w->Flx1->TextMatrix(1, w->ChlColInterest)), Decimal(9));
+    tds::test::mousePress(w->CmdNext);
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    expectRows(w, firstChanged, "the deductee page opened from the challan page");
+    // The deductee page straight from the deductor page.
+    tds::test::mousePress(w->cmdDeductorDet);
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+    tds::test::mousePress(w->CmdNext);
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    expectRows(w, firstChanged, "the deductee page opened from the deductor page");
+    closeEditor(w);
+}
+
+// A statement of some thousands of rows (the pages read them in chunks at
+// once) with the rows that are easy to get wrong among them: rows of no
+// challan, an amount written with commas (read as the number before the
+// first comma), rows whose deductee has no PAN (their reference number
+// asked for), one purchase of goods near the end (the purchases column
+// shown) and, in a 27Q, rows without a nature of remittance (asked for).
+// The totals, each challan's annexure sums and the looks of every row are
+// the figures and colours worked out here row by row.
+TEST_F(DeducteeTabInTheWindow, TheSumsAndLooksOfALargeStatementAreThoseOfItsRows) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, DeducteeType) VALUES "
+                                "(102, 'Hans Muller', 'PANNOTAVBL', 1, '1'), (103, 'Ana Silva', '', 1, '1')"));
+    const int kRows = 9001;
+    for (const int command : {4010, 4012}) {
+        const bool q27 = command == 4012;
+        SCOPED_TRACE(q27 ? "27Q" : "26Q");
+        Frm2627_Q_NewLatest* w = open(command);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        tds::test::mousePress(w->CmdPrevious);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        const DeducteeStatement st = statementOf(*this, w);
+        closeEditor(w);
+        const int srBase = q27 ? 100000 : 0;
+        for (int ch = 1; ch <= 3; ++ch)
+            storeChallan(db(), st, srBase + ch, ch, "0510001", "2024-07-07", "10001", 100000, 0, 0, 0, 0, 0);
+
+        // Row i: challan 1 + i % 3 but every tenth row none; deductee 101,
+        // 102 (no PAN's form) or 103 (no PAN); amounts in paise.
+        struct Sums {
+            long long amount = 0, tds = 0, surcharge = 0, cess = 0, deposited = 0;
+        } statement, byChallan[4];
+        std::vector<char> refNoAsked(static_cast<size_t>(kRows)), remittanceAsked(static_cast<size_t>(kRows));
+        {
+            tds::db::Transaction tx(db());
+            for (int i = 0; i < kRows; ++i) {
+                const bool noChallan = i % 10 == 0;
+                const int serial = 1 + i % 3;
+                const int deductee = i % 7 == 3 ? 102 : i % 11 == 5 ? 103 : 101;
+                const bool commas = i % 13 == 1;
+                const bool purchase = i == kRows - 3;
+                const long long amount = commas ? 100 : (1000 + i) * 100LL, tds = (10 + i % 7) * 100LL,
+                                surcharge = i % 3 == 0 ? 100 : 0, cess = i % 4 == 0 ? 50 : 0,
+                                deposited = tds + surcharge + cess;
+                const bool remittanceMissing = q27 && i % 6 == 2;
+                const auto rupees = [](long long paise) { return QString::number(paise / 100.0, 'f', 2); };
+                db().execute(
+                    QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, "
+                                   "DECODE, CHSRNO, SECCODE, COLLCODE, Sec_Id, AMTPAY, AmtDed, DEDSCHG, DEDCESS, "
+                                   "DEDTOTTAXDEPO, Natr_Remit_ID, DDRecNo, RowNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {srBase * 10 + i + 1, st.drCode, st.prevYear, st.formTag, st.quarter, st.fQuarter, deductee,
+                     noChallan ? Value() : Value(serial), purchase ? QStringLiteral("194Q") : QStringLiteral("194C"),
+                     purchase ? QStringLiteral("94Q") : QStringLiteral("94C"), purchase ? 67 : 14,
+                     commas ? Value(QStringLiteral("1,234.50")) : Value(rupees(amount)), rupees(tds),
+                     rupees(surcharge), rupees(cess), rupees(deposited),
+                     remittanceMissing ? Value() : Value(QStringLiteral("16")), i + 1, i + 1});
+                refNoAsked[size_t(i)] = deductee != 101;
+                remittanceAsked[size_t(i)] = remittanceMissing;
+                if (noChallan) continue;
+                for (Sums* s : {&statement, &byChallan[serial]}) {
+                    s->amount += amount;
+                    s->tds += tds;
+                    s->surcharge += surcharge;
+                    s->cess += cess;
+                    s->deposited += deposited;
+                }
+            }
+            tx.commit();
+        }
+        const auto shown = [](long long paise) { return tds::values::formatAmount(Decimal::fromUnits(paise * 100)); };
+        const auto annexed = [&](long long paise) { return paise == 0 ? QString() : shown(paise); };
+
+        w = open(command);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        tds::test::mousePress(w->CmdPrevious);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        // Each challan's annexure sums of its rows.
+        for (int ch = 1; ch <= 3; ++ch) {
+            SCOPED_TRACE(ch);
+            int r = 1;
+            while (r < w->Flx1->Rows() && w->Flx1->TextMatrix(r, w->ChlColSrNo) != QString::number(ch)) ++r;
+            ASSERT_LT(r, w->Flx1->Rows());
+            EXPECT_EQ(w->Flx1->TextMatrix(r, w->ChlColDedIncomeTax), annexed(byChallan[ch].tds));
+            EXPECT_EQ(w->Flx1->TextMatrix(r, w->ChlColDedSurcharge), annexed(byChallan[ch].surcharge));
+            EXPECT_EQ(w->Flx1->TextMatrix(r, w->ChlColDedCess), annexed(byChallan[ch].cess));
+            EXPECT_EQ(w->Flx1->TextMatrix(r, w->ChlColDedTotal), annexed(byChallan[ch].deposited));
+        }
+        tds::test::mousePress(w->CmdNext);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        FlexGrid& g = *w->flx;
+        ASSERT_GE(g.Rows(), kRows + 1);
+        // The totals under the grid.
+        const auto startsWithFigure = [](QLabel* l, const QString& figure) {
+            const QString t = l->text();
+            const qsizetype at = t.indexOf(QStringLiteral(" : "));
+            return at > 0 && (t.mid(at + 3) == figure || t.mid(at + 3).startsWith(figure + QStringLiteral(" (")));
+        };
+        EXPECT_TRUE(startsWithFigure(w->lblDedAmtPaid, shown(statement.amount))) << w->lblDedAmtPaid->text().toStdString();
+        EXPECT_TRUE(startsWithFigure(w->lblDedTaxDed, shown(statement.deposited))) << w->lblDedTaxDed->text().toStdString();
+        EXPECT_TRUE(startsWithFigure(w->lbltotTDS, shown(statement.tds))) << w->lbltotTDS->text().toStdString();
+        EXPECT_TRUE(startsWithFigure(w->lbltotSurcharge, shown(statement.surcharge)))
+            << w->lbltotSurcharge->text().toStdString();
+        EXPECT_TRUE(startsWithFigure(w->lbltotEdCess, shown(statement.cess))) << w->lbltotEdCess->text().toStdString();
+        // The looks of every row: its reference number an entry cell where
+        // it is asked for, else shaded; a 27Q row's nature of remittance in
+        // the colour of a cell asked for where it has none.
+        const QColor shaded(224, 224, 224);
+        int wrongRefNo = 0, wrongRemittance = 0;
+        for (int r = 1; r <= kRows; ++r) {
+            const int i = int(numericValue(g.TextMatrix(r, ColInternalSrNo)).units() / Decimal::kUnit) - srBase * 10 - 1;
+            ASSERT_TRUE(i >= 0 && i < kRows) << r;
+            wrongRefNo += g.CellBackColor(r, ColDeducteeRefNo) != (refNoAsked[size_t(i)] ? QColor() : shaded);
+            wrongRemittance +=
+                g.CellBackColor(r, ColRemittanceName) != (remittanceAsked[size_t(i)] ? DeducteeAskedColor() : QColor());
+        }
+        EXPECT_EQ(wrongRefNo, 0);
+        EXPECT_EQ(wrongRemittance, 0);
+        // The purchases column shows on the 26Q that has a purchase row.
+        EXPECT_EQ(g.ColWidth(ColTotalValuePurchases) > 0, !q27);
+        closeEditor(w);
+    }
+}
