@@ -1098,11 +1098,8 @@ void storeChallan(tds::db::Connection& c, const DeducteeStatement& st, int srno,
 // challan keeps its own; a challan changed on its page reaches its rows
 // when the deductee page opens.
 TEST_F(DeducteeTabInTheWindow, TheRowsShowTheirChallansCellsHoweverThePagesAreOpened) {
-    Frm2627_Q_NewLatest* w = open(4010);
+    Frm2627_Q_NewLatest* w = openChallans(4010);
     ASSERT_NE(w, nullptr);
-    pickDeductor(w, QStringLiteral("1"));
-    answerLists(w);
-    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     const DeducteeStatement st = statementOf(*this, w);
     closeEditor(w);
@@ -1168,11 +1165,8 @@ TEST_F(DeducteeTabInTheWindow, TheRowsShowTheirChallansCellsHoweverThePagesAreOp
 
     // The deductor page, then the challan page (the rows loaded with it),
     // then the deductee page.
-    w = open(4010);
+    w = openChallans(4010);
     ASSERT_NE(w, nullptr);
-    pickDeductor(w, QStringLiteral("1"));
-    answerLists(w);
-    tds::test::mousePress(w->CmdPrevious);
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     expectRows(w, first, "the challan page opened from the deductor page");
     // A challan's interest typed on its page: the deductee page shows it.
@@ -1205,11 +1199,8 @@ TEST_F(DeducteeTabInTheWindow, TheSumsAndLooksOfALargeStatementAreThoseOfItsRows
     for (const int command : {4010, 4012}) {
         const bool q27 = command == 4012;
         SCOPED_TRACE(q27 ? "27Q" : "26Q");
-        Frm2627_Q_NewLatest* w = open(command);
+        Frm2627_Q_NewLatest* w = openChallans(command);
         ASSERT_NE(w, nullptr);
-        pickDeductor(w, QStringLiteral("1"));
-        answerLists(w);
-        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         const DeducteeStatement st = statementOf(*this, w);
         closeEditor(w);
@@ -1263,11 +1254,8 @@ TEST_F(DeducteeTabInTheWindow, TheSumsAndLooksOfALargeStatementAreThoseOfItsRows
         const auto shown = [](long long paise) { return tds::values::formatAmount(Decimal::fromUnits(paise * 100)); };
         const auto annexed = [&](long long paise) { return paise == 0 ? QString() : shown(paise); };
 
-        w = open(command);
+        w = openChallans(command);
         ASSERT_NE(w, nullptr);
-        pickDeductor(w, QStringLiteral("1"));
-        answerLists(w);
-        tds::test::mousePress(w->CmdPrevious);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         // Each challan's annexure sums of its rows.
         for (int ch = 1; ch <= 3; ++ch) {
