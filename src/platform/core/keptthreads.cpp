@@ -72,6 +72,12 @@ bool KeptThreads::tryRun(int t, std::function<void()> job) {
     return true;
 }
 
+int KeptThreads::tryRunAny(std::function<void()> job) {
+    for (int t = 0; t < kThreads; ++t)
+        if (tryRun(t, job)) return t;
+    return -1;
+}
+
 void KeptThreads::waitFor(int t) {
     if (t < 0 || t >= kThreads) return;
     Slot& s = slots_[t];

@@ -19,6 +19,9 @@ public:
     // idle, and says so; false when it is busy with another job (a job
     // started while another waits further up the stack) or cannot be had.
     bool tryRun(int t, std::function<void()> job);
+    // The same on whichever kept thread is idle, the lowest first: the
+    // thread it runs on, or -1 when none is.
+    int tryRunAny(std::function<void()> job);
     // Returns once the job started on thread `t` has ended.
     void waitFor(int t);
 

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include "platform/core/keptthreads.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/openingkey.h"
@@ -919,17 +920,26 @@ void FlexGrid::readChunks(size_t chunks, const std::function<void(size_t)>& each
             failed[i] = std::current_exception();   // thrown again below, in row order
         }
     };
+    // The chunks after the first on the program's kept threads that are
+    // idle, on threads of this pass's own for the rest.
+    std::vector<int> kept;
     std::vector<std::thread> aside;
-    aside.reserve(chunks > 0 ? chunks - 1 : 0);
-    for (size_t i = 1; i < chunks; ++i) {
+    size_t started = 1;
+    for (; started < chunks; ++started) {
+        const int t = KeptThreads::instance().tryRunAny([&run, started] { run(started); });
+        if (t >= 0) {
+            kept.push_back(t);
+            continue;
+        }
         try {
-            aside.emplace_back(run, i);
+            aside.emplace_back(run, started);
         } catch (const std::system_error&) {
             break;   // no thread to be had: the rest are read here
         }
     }
     if (chunks > 0) run(0);
-    for (size_t i = aside.size() + 1; i < chunks; ++i) run(i);
+    for (size_t i = started; i < chunks; ++i) run(i);
+    for (const int t : kept) KeptThreads::instance().waitFor(t);
     for (std::thread& t : aside) t.join();
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);

@@ -1,3 +1,4 @@
+#include <thread>
 #include <gtest/gtest.h>
 #include "qtprint.h"
 #include <functional>
@@ -686,7 +687,8 @@ TEST(FlexGrid, ARowsPassReadAsideMeetsEveryRowOnceInRowOrder) {
             if (g.cellText(r, 0) == QString::number(r) && g.cellText(r, 1).isEmpty() == (r % 3 == 0)) met.push_back(r);
         return met;
     });
-    EXPECT_GT(parts.size(), 1u);   // a grid this large is read in several chunks
+    // A grid this large is read in several chunks where there are cores for them.
+    if (std::thread::hardware_concurrency() > 1) EXPECT_GT(parts.size(), 1u);
     std::vector<int> all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     ASSERT_EQ(all.size(), size_t(rows - 1));
@@ -700,6 +702,25 @@ TEST(FlexGrid, ARowsPassReadAsideMeetsEveryRowOnceInRowOrder) {
         if (first <= 15000 && 15000 <= last) throw std::runtime_error("row 15000");
         return 0;
     }), std::runtime_error);
+
+    // A pass started from each chunk of another (the threads it would take
+    // are busy with that one) reads every row as well.
+    FlexGrid large;
+    large.setCols(1);
+    large.setData(std::vector<QStringList>(40000, QStringList{QStringLiteral("x")}));
+    int chunksWithin = 0, nestedRows = 0;
+    for (const std::vector<int>& parts : large.readRowsAside<std::vector<int>>(1, 40000, [&](int first, int last) {
+             return large.readRowsAside<int>(first, last, [&](int a, int b) {
+                 int n = 0;
+                 for (int r = a; r <= b; ++r) n += large.cellText(r, 0) == QLatin1String("x");
+                 return n;
+             });
+         })) {
+        chunksWithin += int(parts.size());
+        for (const int n : parts) nestedRows += n;
+    }
+    if (std::thread::hardware_concurrency() > 1) EXPECT_GT(chunksWithin, 4);
+    EXPECT_EQ(nestedRows, 40000);
 }
 
 // A grid cleared shows no cell at once, whatever its size; the cells it held
