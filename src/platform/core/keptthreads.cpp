@@ -5,6 +5,9 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tds {
 
@@ -38,7 +41,27 @@ KeptThreads& KeptThreads::instance() {
     return threads;
 }
 
-KeptThreads::KeptThreads() : slots_(new Slot[kThreads]) {}
+namespace {
+
+// The rows a load makes on a kept thread come from that thread's pool and
+// are freed into it when the window closes. glibc gives a pool other than
+// the main one back to the system only when the free space at its end
+// passes the trim threshold, and that threshold grows (to 64 MB) with the
+// largest block the program freed: after a large grid's rows were freed
+// once, a pool kept a load's worth of freed rows resident, and malloc_trim
+// gives back the main pool's end only. Fixing both thresholds at glibc's
+// defaults keeps the pools giving their ends back as they are freed.
+void givePoolsBackAsTheyAreFreed() {
+#if defined(__GLIBC__)
+    constexpr int kDefaultThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+#endif
+}
+
+} // namespace
+
+KeptThreads::KeptThreads() : slots_(new Slot[kThreads]) { givePoolsBackAsTheyAreFreed(); }
 
 KeptThreads::~KeptThreads() {
     for (int t = 0; t < kThreads; ++t) {

@@ -6,6 +6,8 @@
 // pool, and the next load, made on the same thread, takes that memory
 // again. Threads started afresh for each load would be given other pools,
 // and the memory freed into the old ones would lie idle beside the new.
+// What the pools free at their ends goes back to the system as it is freed
+// (the first use of the threads fixes the allocator's trim threshold).
 #include <functional>
 
 namespace tds {
